@@ -32,6 +32,8 @@ target_compile_definitions(cardlane_test_support PRIVATE CARDLANE_SOURCE_DIR="${
 function(cardlane_tests dir library)
   cmake_parse_arguments(ARG "PORTABLE" "" "LABELS;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  # A folder may add tests of its own kind (end-to-end, cross-implementation) in extra.cmake.
+  include("${CMAKE_CURRENT_SOURCE_DIR}/${dir}/extra.cmake" OPTIONAL)
   if(NOT sources)
     return()
   endif()
