@@ -1,30 +1,16 @@
 #include "foundation/core/GameResource.h"
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include "foundation/balance/JsonMembers.h"
+#include "foundation/balance/RecordHash.h"
 
 namespace Core {
 
 const GameResource GameResource::Null{};
 
-namespace {
-
-template <class Field>
-void ReadMember(const nlohmann::json& json, const char* name, Field& field) {
-  if (auto it = json.find(name); it != json.end()) it->get_to(field);
-}
-
-// h × 397 XOR next, in wrapping 32-bit arithmetic.
-std::uint32_t Combine(std::uint32_t hash, int next) {
-  return (hash * 397u) ^ static_cast<std::uint32_t>(next);
-}
-
-}  // namespace
-
 int GameResource::GetHashCode() const {
-  std::uint32_t hash = static_cast<std::uint32_t>(category);
-  for (int next : {point, emote, cardType, cardExp, cardLevel, tag}) hash = Combine(hash, next);
-  return static_cast<int>(hash);
+  return static_cast<int>(RecordHash::All(category, point, emote, cardType, cardExp, cardLevel, tag));
 }
 
 void to_json(nlohmann::json& json, const GameResource& resource) {
@@ -38,19 +24,15 @@ void to_json(nlohmann::json& json, const GameResource& resource) {
 }
 
 void from_json(const nlohmann::json& json, GameResource& resource) {
-  if (!json.is_object()) {
-    throw nlohmann::json::type_error::create(302, "a game resource must be an object", &json);
-  }
+  JsonMembers::RequireObject(json);
   GameResource read;
-  int category = 0;
-  ReadMember(json, "category", category);
-  read.category = static_cast<GameResourceCategory>(category);
-  ReadMember(json, "point", read.point);
-  ReadMember(json, "emote", read.emote);
-  ReadMember(json, "cardType", read.cardType);
-  ReadMember(json, "cardExp", read.cardExp);
-  ReadMember(json, "cardLevel", read.cardLevel);
-  ReadMember(json, "tag", read.tag);
+  JsonMembers::Read(json, "category", read.category);
+  JsonMembers::Read(json, "point", read.point);
+  JsonMembers::Read(json, "emote", read.emote);
+  JsonMembers::Read(json, "cardType", read.cardType);
+  JsonMembers::Read(json, "cardExp", read.cardExp);
+  JsonMembers::Read(json, "cardLevel", read.cardLevel);
+  JsonMembers::Read(json, "tag", read.tag);
   resource = read;
 }
 

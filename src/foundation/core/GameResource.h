@@ -29,7 +29,8 @@ struct GameResource {
   bool HasTag(GameResourceTag bit) const { return (tag & static_cast<int>(bit)) != 0; }
 };
 
-// JSON members by field name; a missing member keeps its default, an unknown one is ignored.
+// JSON members by field name; a missing member keeps its default, an unknown one is ignored, a
+// value of the wrong kind throws JsonReadError.
 void to_json(nlohmann::json& json, const GameResource& resource);
 void from_json(const nlohmann::json& json, GameResource& resource);
 

@@ -1,0 +1,3 @@
+#include "foundation/balance/CardLevelUpData.h"
+
+const CardLevelUpData CardLevelUpData::Null{};

@@ -1,0 +1,3 @@
+#include "foundation/balance/ShopBalanceData.h"
+
+const ShopProductData ShopProductData::Null{};

@@ -1,0 +1,3 @@
+#include "foundation/balance/SkillData.h"
+
+const SkillData SkillData::Null{};
