@@ -1,0 +1,83 @@
+#include "platform/ecs/ComponentPool.h"
+
+#include <algorithm>
+
+namespace ecs::detail {
+
+void SparseIndex::Set(std::uint32_t index, std::uint32_t slot) {
+  std::uint32_t page = index >> kPageBits;
+  if (page >= _pages.size()) {
+    _pages.resize(page + 1);
+  }
+  if (!_pages[page]) {
+    _pages[page] = std::make_unique<Page>();
+    _pages[page]->fill(kNone);
+  }
+  (*_pages[page])[index & kPageMask] = slot;
+}
+
+void SparseIndex::Clear(std::uint32_t index) {
+  std::uint32_t page = index >> kPageBits;
+  if (page < _pages.size() && _pages[page]) {
+    (*_pages[page])[index & kPageMask] = kNone;
+  }
+}
+
+bool PoolBase::Erase(std::uint32_t index) {
+  std::uint32_t slot = _sparse.Find(index);
+  if (slot == kNone) {
+    return false;
+  }
+  _sparse.Clear(index);
+  _indices[slot] = 0;
+  --_count;
+  ++_holes;
+  ReleaseSlot(slot);
+  return true;
+}
+
+void PoolBase::AppendSlot(std::uint32_t index, std::uint64_t serial) {
+  // Holes are closed here rather than in Erase, which may be running inside a destructor.
+  constexpr std::size_t kMinHoles = 64;
+  if (_holes > kMinHoles && _holes >= _count) {
+    Prepare();
+  }
+  if (!_serials.empty() && serial < _serials.back()) {
+    _unsorted = true;
+  }
+  _sparse.Set(index, static_cast<std::uint32_t>(_indices.size()));
+  _indices.push_back(index);
+  _serials.push_back(serial);
+  ++_count;
+}
+
+void PoolBase::Prepare() {
+  if (!_unsorted && _holes == 0) {
+    return;
+  }
+  _order.clear();
+  for (std::uint32_t slot = 0; slot < _indices.size(); ++slot) {
+    if (_indices[slot] != 0) {
+      _order.push_back(slot);
+    }
+  }
+  if (_unsorted) {
+    // Serials are unique, so this order is total and the same everywhere.
+    std::sort(_order.begin(), _order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return _serials[a] < _serials[b]; });
+  }
+  Reorder(_order);
+  _scratchIndices.clear();
+  _scratchSerials.clear();
+  for (std::uint32_t slot : _order) {
+    _sparse.Set(_indices[slot], static_cast<std::uint32_t>(_scratchIndices.size()));
+    _scratchIndices.push_back(_indices[slot]);
+    _scratchSerials.push_back(_serials[slot]);
+  }
+  _indices.swap(_scratchIndices);
+  _serials.swap(_scratchSerials);
+  _holes = 0;
+  _unsorted = false;
+}
+
+}  // namespace ecs::detail

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/ecs/DynamicBuffer.h"
+
+namespace ecs::detail {
+
+// Entity index -> slot, in pages made on first use, so a pool of a few entities with high indexes
+// stays small.
+class SparseIndex {
+ public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  std::uint32_t Find(std::uint32_t index) const {
+    std::uint32_t page = index >> kPageBits;
+    if (page >= _pages.size() || !_pages[page]) {
+      return kNone;
+    }
+    return (*_pages[page])[index & kPageMask];
+  }
+  void Set(std::uint32_t index, std::uint32_t slot);
+  void Clear(std::uint32_t index);
+
+ private:
+  static constexpr std::uint32_t kPageBits = 10;
+  static constexpr std::uint32_t kPageMask = (1u << kPageBits) - 1;
+  using Page = std::array<std::uint32_t, std::size_t{1} << kPageBits>;
+
+  std::vector<std::unique_ptr<Page>> _pages;
+};
+
+// The storage of one key in one world: a slot per entity that has it, kept in ascending creation
+// serial. Appending for the newest entity keeps that order; a late add (to an older entity) only
+// flags the pool, and a removal leaves a hole. Prepare puts the slots back in order before a query
+// walks them, so adding and removing never changes the order anyone sees.
+class PoolBase {
+ public:
+  static constexpr std::uint32_t kNone = SparseIndex::kNone;
+
+  PoolBase(std::string_view kind, std::string_view name) : _kind(kind), _name(name) {}
+  virtual ~PoolBase() = default;
+  PoolBase(const PoolBase&) = delete;
+  PoolBase& operator=(const PoolBase&) = delete;
+
+  // "component", "buffer" or "managed reference", and the stored type: for messages.
+  std::string_view Kind() const { return _kind; }
+  std::string_view Name() const { return _name; }
+
+  std::size_t Count() const { return _count; }
+  bool Contains(std::uint32_t index) const { return _sparse.Find(index) != kNone; }
+  std::uint32_t SlotOf(std::uint32_t index) const { return _sparse.Find(index); }
+
+  // Drops the entity's value; false when it had none.
+  bool Erase(std::uint32_t index);
+
+  // Sorts by serial and closes the holes; afterwards Indices() lists entity indexes in serial order.
+  void Prepare();
+  const std::vector<std::uint32_t>& Indices() const { return _indices; }
+
+ protected:
+  // A new slot at the end for `index`; the caller appends the value.
+  void AppendSlot(std::uint32_t index, std::uint64_t serial);
+  // Empties a slot that Erase already unlinked. Runs last, so a destructor that calls back into the
+  // world finds the pool consistent.
+  virtual void ReleaseSlot(std::uint32_t slot) = 0;
+  // New slot i takes the value of old slot order[i].
+  virtual void Reorder(const std::vector<std::uint32_t>& order) = 0;
+
+ private:
+  std::string_view _kind;
+  std::string_view _name;
+  SparseIndex _sparse;
+  std::vector<std::uint32_t> _indices;  // per slot; 0 marks a hole (index 0 is never an entity)
+  std::vector<std::uint64_t> _serials;  // per slot
+  std::vector<std::uint32_t> _order;    // scratch of Prepare
+  std::vector<std::uint32_t> _scratchIndices;
+  std::vector<std::uint64_t> _scratchSerials;
+  std::size_t _count = 0;
+  std::size_t _holes = 0;
+  bool _unsorted = false;
+};
+
+// A type-erased reference to an object outside the world (a scene object, a shared presentation
+// record): either owning or watching.
+struct ManagedRef {
+  std::shared_ptr<void> strong;
+  std::weak_ptr<void> weak;
+};
+
+// What happens to a value leaving its slot, beyond its destructor.
+template <class Stored>
+void OnRelease(Stored&) {}
+template <class T>
+void OnRelease(std::shared_ptr<BufferBox<T>>& box) {
+  if (box) {
+    box->attached = false;
+  }
+}
+
+template <class Stored>
+class Pool final : public PoolBase {
+ public:
+  using PoolBase::PoolBase;
+
+  // Stores `value` for the entity, replacing what it held.
+  void Put(std::uint32_t index, std::uint64_t serial, Stored value) {
+    std::uint32_t slot = SlotOf(index);
+    if (slot == kNone) {
+      AppendSlot(index, serial);
+      if constexpr (!kEmpty) {
+        _data.push_back(std::move(value));
+      }
+      return;
+    }
+    if constexpr (!kEmpty) {
+      Stored old = std::exchange(_data[slot], std::move(value));
+      OnRelease(old);
+    }
+  }
+
+  Stored& At(std::uint32_t slot) { return _data[slot]; }
+  const Stored& At(std::uint32_t slot) const { return _data[slot]; }
+
+ private:
+  static constexpr bool kEmpty = std::is_empty_v<Stored>;
+
+  void ReleaseSlot(std::uint32_t slot) override {
+    if constexpr (!kEmpty && !std::is_trivially_destructible_v<Stored>) {
+      Stored old = std::exchange(_data[slot], Stored{});
+      OnRelease(old);
+    }
+  }
+
+  void Reorder(const std::vector<std::uint32_t>& order) override {
+    if constexpr (!kEmpty) {
+      _scratch.clear();
+      _scratch.reserve(order.size());
+      for (std::uint32_t slot : order) {
+        _scratch.push_back(std::move(_data[slot]));
+      }
+      _data.swap(_scratch);
+      _scratch.clear();
+    }
+  }
+
+  struct Nothing {};
+  using Storage = std::conditional_t<kEmpty, Nothing, std::vector<Stored>>;
+  [[no_unique_address]] Storage _data;
+  [[no_unique_address]] Storage _scratch;
+};
+
+}  // namespace ecs::detail

@@ -1,0 +1,204 @@
+#include "platform/ecs/World.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/ecs/System.h"
+
+namespace ecs {
+
+World::World() : _lifetime(std::make_shared<const int>(0)) {
+  // Index 0 is the null entity's and never used.
+  _versions.push_back(0);
+  _serials.push_back(0);
+}
+
+World::~World() {
+  _lifetime.reset();
+  for (auto* list : {&_lateSystems, &_normalSystems}) {
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+      try {
+        (*it)->OnDestroy(*this);
+      } catch (...) {
+        Report(**it, std::current_exception());
+      }
+    }
+  }
+  _lateSystems.clear();
+  _normalSystems.clear();
+  // Managed objects may look at the world while they go; let them find it empty of pools one by one.
+  for (auto& pool : _pools) {
+    pool.reset();
+  }
+}
+
+Entity World::CreateEntity() {
+  std::uint32_t index;
+  if (!_free.empty()) {
+    index = _free.back();
+    _free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(_versions.size());
+    _versions.push_back(0);
+    _serials.push_back(0);
+  }
+  // Versions stay positive and skip 0, so no live handle equals the null one.
+  std::int32_t version = _versions[index] == INT32_MAX ? 1 : _versions[index] + 1;
+  _versions[index] = version;
+  _serials[index] = _nextSerial++;
+  ++_entityCount;
+  return Entity{static_cast<std::int32_t>(index), version};
+}
+
+bool World::DestroyEntity(Entity entity) {
+  if (!Exists(entity)) {
+    return false;
+  }
+  auto index = static_cast<std::uint32_t>(entity.index);
+  // Gone before its data is released, so a destructor that reaches back sees it gone.
+  _serials[index] = 0;
+  --_entityCount;
+  _free.push_back(index);
+  for (std::size_t i = 0; i < _pools.size(); ++i) {
+    if (auto* pool = _pools[i].get()) {
+      pool->Erase(index);
+    }
+  }
+  return true;
+}
+
+std::uint64_t World::Serial(Entity entity) const {
+  return _serials[Require(entity)];
+}
+
+std::uint32_t World::Require(Entity entity) const {
+  if (!Exists(entity)) {
+    throw EcsError("entity " + ToString(entity) + " does not exist");
+  }
+  return static_cast<std::uint32_t>(entity.index);
+}
+
+void World::ThrowMissing(Entity entity, std::string_view kind, std::string_view name) const {
+  throw EcsError("entity " + ToString(entity) + " has no " + std::string(kind) + " " + std::string(name));
+}
+
+void World::Collect(const Query& query, std::vector<Entity>* out, std::size_t* count) const {
+  if (count) {
+    *count = 0;
+  }
+  // Walk the smallest included pool; the others are only asked whether they hold the entity.
+  _queryWith.clear();
+  detail::PoolBase* driver = nullptr;
+  for (std::uint32_t id : query._with) {
+    detail::PoolBase* pool = PoolAt(id);
+    if (!pool || pool->Count() == 0) {
+      return;
+    }
+    if (!driver || pool->Count() < driver->Count()) {
+      driver = pool;
+    }
+    _queryWith.push_back(pool);
+  }
+  _queryWithout.clear();
+  for (std::uint32_t id : query._without) {
+    if (detail::PoolBase* pool = PoolAt(id)) {
+      _queryWithout.push_back(pool);
+    }
+  }
+  driver->Prepare();
+  std::size_t matched = 0;
+  for (std::uint32_t index : driver->Indices()) {
+    bool match = true;
+    for (detail::PoolBase* pool : _queryWith) {
+      if (pool != driver && !pool->Contains(index)) {
+        match = false;
+        break;
+      }
+    }
+    for (std::size_t i = 0; match && i < _queryWithout.size(); ++i) {
+      match = !_queryWithout[i]->Contains(index);
+    }
+    if (match) {
+      ++matched;
+      if (out) {
+        out->push_back(Entity{static_cast<std::int32_t>(index), _versions[index]});
+      }
+    }
+  }
+  if (count) {
+    *count = matched;
+  }
+}
+
+std::vector<Entity> World::BorrowVector() {
+  if (_spareVectors.empty()) {
+    return {};
+  }
+  std::vector<Entity> entities = std::move(_spareVectors.back());
+  _spareVectors.pop_back();
+  return entities;
+}
+
+void World::ReturnVector(std::vector<Entity> entities) {
+  entities.clear();
+  _spareVectors.push_back(std::move(entities));
+}
+
+void World::AdoptSystem(std::unique_ptr<System> system, UpdateGroup group, std::string_view name) {
+  system->_world = this;
+  system->_name = name;
+  system->OnCreate(*this);
+  (group == UpdateGroup::Late ? _lateSystems : _normalSystems).push_back(std::move(system));
+}
+
+void World::Update() {
+  Update(UpdateGroup::Normal);
+  Update(UpdateGroup::Late);
+}
+
+void World::Update(UpdateGroup group) {
+  auto& list = group == UpdateGroup::Late ? _lateSystems : _normalSystems;
+  // Systems added while the group runs wait for the next update.
+  std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (list[i]->Enabled()) {
+      RunSystem(*list[i]);
+    }
+  }
+}
+
+void World::RunSystem(System& system) {
+  try {
+    system.OnUpdate(*this);
+  } catch (...) {
+    Report(system, std::current_exception());
+  }
+  // Played back even after a failure: the system's direct changes stand, and its recorded ones
+  // belong with them (dropping them would, say, leave a used-up task to run again).
+  try {
+    system._commands.Playback(*this);
+  } catch (...) {
+    Report(system, std::current_exception());
+  }
+}
+
+void World::Report(System& system, std::exception_ptr error) {
+  if (_errorHandler) {
+    _errorHandler(system, error);
+    return;
+  }
+  std::string what = "unknown failure";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  eng::Log::Error("entity system " + std::string(system.Name()) + " failed: " + what);
+}
+
+void World::SetErrorHandler(ErrorHandler handler) {
+  _errorHandler = std::move(handler);
+}
+
+}  // namespace ecs

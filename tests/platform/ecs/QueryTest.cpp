@@ -1,0 +1,245 @@
+#include "platform/ecs/Query.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestComponents.h"
+#include "platform/ecs/World.h"
+
+namespace {
+
+using ecs::Entity;
+using ecs::With;
+using ecs::Without;
+using ecs::World;
+using namespace ecs_test;
+
+std::vector<Entity> ToVector(const ecs::Query& query) {
+  auto snapshot = query.Entities();
+  return {snapshot.begin(), snapshot.end()};
+}
+
+TEST(QueryOrder, AddingAndRemovingComponentsNeverReorders) {
+  World world;
+  std::vector<Entity> e;
+  for (int i = 0; i < 5; ++i) {
+    e.push_back(world.CreateEntity(Position{i, 0}));
+  }
+  auto positioned = world.CreateQuery(With<Position>{});
+  auto wounded = world.CreateQuery(With<Position, Health>{});
+
+  // Added newest first: the order is still creation order.
+  world.Add(e[4], Health{});
+  world.Add(e[0], Health{});
+  world.Add(e[2], Health{});
+  EXPECT_EQ(ToVector(wounded), (std::vector<Entity>{e[0], e[2], e[4]}));
+
+  // Taken off and put back: the entity keeps its place.
+  world.Remove<Position>(e[2]);
+  EXPECT_EQ(ToVector(wounded), (std::vector<Entity>{e[0], e[4]}));
+  world.Add(e[2], Position{});
+  EXPECT_EQ(ToVector(wounded), (std::vector<Entity>{e[0], e[2], e[4]}));
+
+  // A destroyed entity leaves a gap, and its reused index goes to the back with the newest serial.
+  world.DestroyEntity(e[1]);
+  Entity late = world.CreateEntity(Position{9, 9});
+  EXPECT_EQ(late.index, e[1].index);
+  EXPECT_EQ(ToVector(positioned), (std::vector<Entity>{e[0], e[2], e[3], e[4], late}));
+}
+
+// Random structural changes against a plain model of what every query must list.
+TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds) {
+  struct Model {
+    std::uint64_t serial;
+    bool position, health, dead;
+  };
+  World worlds[2];
+  std::vector<std::map<int, Model>> models(2);  // by entity index
+  std::vector<std::vector<Entity>> live(2);
+  std::mt19937 random(12345);
+  std::uint64_t serials[2] = {0, 0};
+  struct KeyOps {
+    void (*add)(World&, Entity);
+    void (*remove)(World&, Entity);
+    bool Model::*flag;
+  };
+  const KeyOps keys[] = {
+      {[](World& w, Entity e) { w.Add(e, Position{}); }, [](World& w, Entity e) { w.Remove<Position>(e); },
+       &Model::position},
+      {[](World& w, Entity e) { w.Add(e, Health{}); }, [](World& w, Entity e) { w.Remove<Health>(e); },
+       &Model::health},
+      {[](World& w, Entity e) { w.Add<DeadTag>(e); }, [](World& w, Entity e) { w.Remove<DeadTag>(e); },
+       &Model::dead},
+  };
+
+  auto apply = [&](int w, int op, std::size_t pick) {
+    World& world = worlds[w];
+    auto& alive = live[w];
+    if (op == 0 || alive.empty()) {
+      Entity entity = world.CreateEntity();
+      alive.push_back(entity);
+      models[w][entity.index] = Model{++serials[w], false, false, false};
+      return;
+    }
+    Entity entity = alive[pick % alive.size()];
+    if (op == 1) {
+      world.DestroyEntity(entity);
+      models[w].erase(entity.index);
+      alive.erase(std::find(alive.begin(), alive.end(), entity));
+      return;
+    }
+    // Ops 2..7: add or remove one of the three keys.
+    const KeyOps& key = keys[static_cast<std::size_t>(op - 2) / 2];
+    bool add = op % 2 == 0;
+    (add ? key.add : key.remove)(world, entity);
+    models[w][entity.index].*key.flag = add;
+  };
+  auto expected = [&](int w, auto predicate) {
+    std::vector<std::pair<std::uint64_t, Entity>> listed;
+    for (Entity entity : live[w]) {
+      const Model& model = models[w].at(entity.index);
+      if (predicate(model)) {
+        listed.emplace_back(model.serial, entity);
+      }
+    }
+    std::sort(listed.begin(), listed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Entity> result;
+    for (auto& item : listed) {
+      result.push_back(item.second);
+    }
+    return result;
+  };
+
+  for (int round = 0; round < 40; ++round) {
+    for (int step = 0; step < 150; ++step) {
+      int op = std::uniform_int_distribution<int>(0, 7)(random);
+      std::size_t pick = random();
+      apply(0, op, pick);
+      apply(1, op, pick);
+    }
+    for (int w = 0; w < 2; ++w) {
+      World& world = worlds[w];
+      auto all = world.CreateQuery(With<Position>{});
+      auto living = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
+      auto deadOnly = world.CreateQuery(With<DeadTag>{}, Without<Position>{});
+      ASSERT_EQ(ToVector(all), expected(w, [](const Model& m) { return m.position; })) << round;
+      ASSERT_EQ(ToVector(living), expected(w, [](const Model& m) { return m.position && m.health && !m.dead; }))
+          << round;
+      ASSERT_EQ(ToVector(deadOnly), expected(w, [](const Model& m) { return m.dead && !m.position; })) << round;
+      EXPECT_EQ(living.Count(), ToVector(living).size());
+    }
+    ASSERT_EQ(ToVector(worlds[0].CreateQuery(With<Position>{})), ToVector(worlds[1].CreateQuery(With<Position>{})));
+  }
+}
+
+TEST(QueryFilter, IncludedAndExcludedKeys) {
+  World world;
+  std::map<std::string, Entity> named = {
+      {"P", world.CreateEntity(Position{})},
+      {"P+Dead", world.CreateEntity(Position{}, DeadTag{})},
+      {"P+Hero", world.CreateEntity(Position{}, HeroTag{})},
+      {"P+Hero+Dead", world.CreateEntity(Position{}, HeroTag{}, DeadTag{})},
+      {"Hero", world.CreateEntity(HeroTag{})},
+  };
+  struct Case {
+    const char* what;
+    ecs::Query query;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"with P", world.CreateQuery(With<Position>{}), {"P", "P+Dead", "P+Hero", "P+Hero+Dead"}},
+      {"P without Dead", world.CreateQuery(With<Position>{}, Without<DeadTag>{}), {"P", "P+Hero"}},
+      {"P and Hero without Dead", world.CreateQuery(With<Position, HeroTag>{}, Without<DeadTag>{}), {"P+Hero"}},
+      {"Hero without P", world.CreateQuery(With<HeroTag>{}, Without<Position>{}), {"Hero"}},
+      {"P without Dead or Hero", world.CreateQuery(With<Position>{}, Without<DeadTag, HeroTag>{}), {"P"}},
+      {"excluding a key nobody has", world.CreateQuery(With<HeroTag>{}, Without<Health>{}),
+       {"P+Hero", "P+Hero+Dead", "Hero"}},
+      {"including a key nobody has", world.CreateQuery(With<Position, Health>{}), {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Entity> expected;
+    for (const std::string& name : c.expected) {
+      expected.push_back(named.at(name));
+    }
+    EXPECT_EQ(ToVector(c.query), expected) << c.what;
+    EXPECT_EQ(c.query.Count(), expected.size()) << c.what;
+  }
+}
+
+TEST(QueryFilter, BuffersAndManagedReferencesAreKeysToo) {
+  World world;
+  Entity withLanes = world.CreateEntity(Position{});
+  world.AddBuffer<Lane>(withLanes);
+  Entity linked = world.CreateEntity(Position{});
+  auto object = std::make_shared<int>(3);
+  world.AddManaged(linked, std::weak_ptr<int>(object));
+  world.CreateEntity(Position{});
+
+  EXPECT_EQ(ToVector(world.CreateQuery(With<Position, ecs::Buffer<Lane>>{})), std::vector<Entity>{withLanes});
+  EXPECT_EQ(ToVector(world.CreateQuery(With<ecs::Managed<int>, Position>{})), std::vector<Entity>{linked});
+  EXPECT_EQ(world.CreateQuery(With<Position>{}, Without<ecs::Managed<int>, ecs::Buffer<Lane>>{}).Count(), 1u);
+  world.RemoveBuffer<Lane>(withLanes);
+  EXPECT_TRUE(world.CreateQuery(With<ecs::Buffer<Lane>>{}).IsEmpty());
+}
+
+TEST(QuerySnapshot, IsACopyOfTheMomentItWasTaken) {
+  World world;
+  Entity a = world.CreateEntity(Health{1});
+  Entity b = world.CreateEntity(Health{2});
+  auto query = world.CreateQuery(With<Health>{});
+
+  std::vector<Entity> visited;
+  for (Entity entity : query.Entities()) {
+    visited.push_back(entity);
+    if (entity == a) {
+      world.CreateEntity(Health{3});  // made during the walk: not in this snapshot
+      world.DestroyEntity(b);         // still listed, but reads as gone
+    }
+    if (entity == b) {
+      EXPECT_FALSE(world.Exists(entity));
+    }
+  }
+  EXPECT_EQ(visited, (std::vector<Entity>{a, b}));
+  EXPECT_EQ(query.Count(), 2u);
+}
+
+TEST(QuerySnapshot, NestedSnapshotsOfOneQueryDoNotDisturbEachOther) {
+  World world;
+  for (int i = 0; i < 4; ++i) {
+    world.CreateEntity(Health{i});
+  }
+  auto query = world.CreateQuery(With<Health>{});
+  int pairs = 0;
+  for (Entity outer : query.Entities()) {
+    for (Entity inner : query.Entities()) {
+      pairs += world.Get<Health>(outer).hp < world.Get<Health>(inner).hp;
+    }
+    world.CreateEntity(Position{});  // other pools change while both walks are open
+  }
+  EXPECT_EQ(pairs, 6);
+}
+
+TEST(QuerySnapshot, ComponentArrayFollowsTheSnapshotOrder) {
+  World world;
+  Entity first = world.CreateEntity(Health{5});
+  world.CreateEntity(Health{6});
+  world.CreateEntity(Health{7});
+  world.Remove<Health>(first);
+  world.Add(first, Health{4});
+  std::vector<Health> values{Health{99}};
+  world.CreateQuery(With<Health>{}).ToComponentArray(values);
+  EXPECT_EQ(values, (std::vector<Health>{{4}, {6}, {7}}));
+}
+
+TEST(QuerySnapshot, AQueryNotMadeByAWorldIsAnError) {
+  ecs::Query query;
+  EXPECT_THROW(query.Entities(), ecs::EcsError);
+}
+
+}  // namespace
