@@ -55,15 +55,16 @@ bool World::DestroyEntity(Entity entity) {
     return false;
   }
   auto index = static_cast<std::uint32_t>(entity.index);
-  // Gone before its data is released, so a destructor that reaches back sees it gone.
+  // Gone before its data is released, so a destructor that reaches back sees it gone; the index is
+  // free only afterwards, so an entity such a destructor makes cannot take it and lose its data.
   _serials[index] = 0;
   --_entityCount;
-  _free.push_back(index);
   for (std::size_t i = 0; i < _pools.size(); ++i) {
     if (auto* pool = _pools[i].get()) {
       pool->Erase(index);
     }
   }
+  _free.push_back(index);
   return true;
 }
 

@@ -129,25 +129,33 @@ TEST(ManagedReference, StrongKeepsAliveWeakReadsEmptyOnceGone) {
 }
 
 // An object whose end reaches back into the world, as a scene object ending its entity link does.
+struct Later {
+  int value = 0;
+};
 struct ReachesBack {
-  ReachesBack(World* world, Entity other) : world(world), other(other) {}
+  ReachesBack(World* world, Entity other, Entity* made) : world(world), other(other), made(made) {}
+  ~ReachesBack() {
+    // Later is first used here, so its pool comes after this object's own in the world's list.
+    *made = world->CreateEntity(Position{}, Later{5});
+    world->DestroyEntity(other);
+  }
   World* world;
   Entity other;
-  ~ReachesBack() {
-    world->DestroyEntity(other);
-    world->CreateEntity(Position{});
-  }
+  Entity* made;
 };
 
 TEST(ManagedReference, ReleaseMayChangeTheWorld) {
   World world;
   Entity holder = world.CreateEntity(Position{});
   Entity other = world.CreateEntity(Position{});
-  world.AddManaged(holder, std::make_shared<ReachesBack>(&world, other));
+  Entity made;
+  world.AddManaged(holder, std::make_shared<ReachesBack>(&world, other, &made));
   ASSERT_TRUE(world.Exists(other));
   world.DestroyEntity(holder);
   EXPECT_FALSE(world.Exists(other));
-  EXPECT_EQ(world.CreateQuery(ecs::With<Position>{}).Count(), 1u);
+  ASSERT_TRUE(world.Exists(made));
+  EXPECT_EQ(world.Get<Later>(made).value, 5);
+  EXPECT_EQ(world.CreateQuery(ecs::With<Position>{}).Entities()[0], made);
 }
 
 }  // namespace
