@@ -1,0 +1,293 @@
+#include "platform/audio/SoundLibrary.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kMaxLength = 60.0f;  // seconds; a typo must not allocate gigabytes
+
+class RecipeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+float Number(const json& object, const char* key, float fallback, bool required = false) {
+  const auto found = object.find(key);
+  if (found == object.end()) {
+    if (required) {
+      throw RecipeError(std::string("\"") + key + "\" is missing");
+    }
+    return fallback;
+  }
+  if (!found->is_number()) {
+    throw RecipeError(std::string("\"") + key + "\" is not a number");
+  }
+  const float value = found->get<float>();
+  if (!std::isfinite(value)) {
+    throw RecipeError(std::string("\"") + key + "\" is not finite");
+  }
+  return value;
+}
+
+std::string Text(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) {
+    throw RecipeError(std::string("\"") + key + "\" is missing or not text");
+  }
+  return found->get<std::string>();
+}
+
+const json& List(const json& object, const char* key) {
+  static const json empty = json::array();
+  const auto found = object.find(key);
+  if (found == object.end()) {
+    return empty;
+  }
+  if (!found->is_array()) {
+    throw RecipeError(std::string("\"") + key + "\" is not a list");
+  }
+  return *found;
+}
+
+Wave ParseWave(const std::string& name) {
+  static const std::pair<const char*, Wave> waves[] = {
+      {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
+      {"saw", Wave::Saw},   {"noise", Wave::Noise}};
+  for (const auto& [text, wave] : waves) {
+    if (name == text) {
+      return wave;
+    }
+  }
+  throw RecipeError("unknown wave \"" + name + "\"");
+}
+
+float Positive(float value, const char* what) {
+  if (!(value > 0.0f)) {
+    throw RecipeError(std::string("\"") + what + "\" must be above 0");
+  }
+  return value;
+}
+
+void NonNegative(const SynthLayer& layer) {
+  for (const float value : {layer.start, layer.duration, layer.attack, layer.release, layer.decay, layer.gain}) {
+    if (value < 0.0f) {
+      throw RecipeError("layer times, gain and decay must not be negative");
+    }
+  }
+}
+
+// Envelope fields shared by effect layers and music tracks.
+void ReadShape(const json& object, SynthLayer& layer) {
+  layer.wave = ParseWave(Text(object, "wave"));
+  layer.gain = Number(object, "gain", layer.gain);
+  layer.attack = Number(object, "attack", layer.attack);
+  layer.release = Number(object, "release", layer.release);
+  layer.decay = Number(object, "decay", layer.decay);
+  layer.vibratoRate = Number(object, "vibratoRate", layer.vibratoRate);
+  layer.vibratoDepth = Number(object, "vibratoDepth", layer.vibratoDepth);
+}
+
+SynthRecipe ParseSound(const json& entry) {
+  SynthRecipe recipe;
+  recipe.length = Positive(Number(entry, "length", 0.0f, true), "length");
+  recipe.gain = Number(entry, "gain", 1.0f);
+  for (const json& item : List(entry, "layers")) {
+    SynthLayer layer;
+    ReadShape(item, layer);
+    layer.start = Number(item, "start", 0.0f);
+    layer.duration = Number(item, "duration", 0.0f);
+    layer.from = Positive(Number(item, "from", 0.0f, true), "from");
+    layer.to = Positive(Number(item, "to", layer.from), "to");
+    NonNegative(layer);
+    recipe.layers.push_back(layer);
+  }
+  return recipe;
+}
+
+SynthRecipe ParseMusic(const json& entry) {
+  SynthRecipe recipe;
+  const float tempo = Positive(Number(entry, "tempo", 0.0f, true), "tempo");
+  const float beats = Positive(Number(entry, "beats", 0.0f, true), "beats");
+  const double beatSeconds = 60.0 / tempo;
+  recipe.length = static_cast<float>(beats * beatSeconds);
+  recipe.gain = Number(entry, "gain", 1.0f);
+  for (const json& item : List(entry, "tracks")) {
+    SynthLayer shape;
+    ReadShape(item, shape);
+    const float step = Positive(Number(item, "step", 0.5f), "step");
+    std::istringstream tokens(Text(item, "notes"));
+    std::string token;
+    int index = 0;
+    std::size_t held = recipe.layers.size();  // the notes that "-" lengthens
+    for (; tokens >> token; ++index) {
+      if (static_cast<float>(index + 1) * step > beats + 1e-4f) {
+        throw RecipeError("notes run past the end of the loop (" + std::to_string(beats) + " beats)");
+      }
+      const auto stepSeconds = static_cast<float>(step * beatSeconds);
+      if (token == "-") {
+        for (std::size_t i = held; i < recipe.layers.size(); ++i) {
+          recipe.layers[i].duration += stepSeconds;
+        }
+        continue;
+      }
+      held = recipe.layers.size();
+      if (token == ".") {
+        continue;
+      }
+      std::size_t begin = 0;
+      while (begin <= token.size()) {
+        const std::size_t end = std::min(token.find('+', begin), token.size());
+        SynthLayer note = shape;
+        note.start = static_cast<float>(index * step * beatSeconds);
+        note.duration = stepSeconds;
+        try {
+          note.from = note.to = SoundLibrary::NoteFrequency(std::string_view(token).substr(begin, end - begin));
+        } catch (const std::invalid_argument& error) {
+          throw RecipeError(error.what());
+        }
+        recipe.layers.push_back(note);
+        begin = end + 1;
+      }
+    }
+  }
+  return recipe;
+}
+
+void RenderAll(const std::vector<SynthRecipe>& recipes, int sampleRate, std::vector<ClipPtr>& clips) {
+  clips.resize(recipes.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < recipes.size(); i = next++) {
+      clips[i] = SoundSynth::Render(recipes[i], sampleRate);
+    }
+  };
+  const std::size_t workers =
+      std::min<std::size_t>(recipes.size(), std::max(1u, std::thread::hardware_concurrency())) ;
+  std::vector<std::jthread> threads;
+  for (std::size_t i = 1; i < workers; ++i) {
+    threads.emplace_back(work);
+  }
+  work();
+}
+
+}  // namespace
+
+SoundLibrary::SoundLibrary(const std::vector<SynthRecipe>& recipes, int sampleRate) {
+  std::vector<ClipPtr> clips;
+  RenderAll(recipes, sampleRate, clips);
+  for (ClipPtr& clip : clips) {
+    const std::string name = clip->Name();
+    _clips.emplace(name, std::move(clip));
+  }
+}
+
+std::vector<SynthRecipe> SoundLibrary::ParseRecipes(std::string_view text, std::string_view source) {
+  const std::string where(source);
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& error) {
+    throw std::runtime_error(where + ": not valid JSON: " + error.what());
+  }
+  if (!document.is_object()) {
+    throw std::runtime_error(where + ": the top level must be an object");
+  }
+  std::vector<SynthRecipe> recipes;
+  std::set<std::string, std::less<>> names;
+  const auto read = [&](const char* section, SynthRecipe (*parse)(const json&)) {
+    const json* list = nullptr;
+    try {
+      list = &List(document, section);
+    } catch (const RecipeError& error) {
+      throw std::runtime_error(where + ": " + error.what());
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const json& entry = (*list)[i];
+      std::string name = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                             ? entry["name"].get<std::string>()
+                             : "#" + std::to_string(i);
+      try {
+        if (!entry.is_object() || !entry.contains("name")) {
+          throw RecipeError("an entry needs a \"name\"");
+        }
+        if (name.empty()) {
+          throw RecipeError("the name is empty");
+        }
+        if (!names.insert(name).second) {
+          throw RecipeError("the name is used twice");
+        }
+        SynthRecipe recipe = parse(entry);
+        if (recipe.length > kMaxLength) {
+          throw RecipeError("longer than " + std::to_string(static_cast<int>(kMaxLength)) + " s");
+        }
+        recipe.name = name;
+        recipes.push_back(std::move(recipe));
+      } catch (const RecipeError& error) {
+        throw std::runtime_error(where + ": " + section + " \"" + name + "\": " + error.what());
+      }
+    }
+  };
+  read("sounds", &ParseSound);
+  read("music", &ParseMusic);
+  return recipes;
+}
+
+SoundLibrary SoundLibrary::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw std::runtime_error(path + ": cannot be read");
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return SoundLibrary(ParseRecipes(text.str(), path));
+}
+
+ClipPtr SoundLibrary::Find(std::string_view name) const {
+  const auto found = _clips.find(name);
+  return found != _clips.end() ? found->second : nullptr;
+}
+
+std::vector<std::string> SoundLibrary::Names() const {
+  std::vector<std::string> names;
+  names.reserve(_clips.size());
+  for (const auto& [name, clip] : _clips) {
+    names.push_back(name);
+  }
+  return names;
+}
+
+float SoundLibrary::NoteFrequency(std::string_view note) {
+  static constexpr int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  const auto bad = [&] { return std::invalid_argument("\"" + std::string(note) + "\" is not a note"); };
+  if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') {
+    throw bad();
+  }
+  int semitone = semitones[note[0] - 'A'];
+  std::size_t at = 1;
+  if (note[at] == '#') {
+    ++semitone;
+    ++at;
+  } else if (note[at] == 'b') {
+    --semitone;
+    ++at;
+  }
+  if (at + 1 != note.size() || note[at] < '0' || note[at] > '8') {
+    throw bad();
+  }
+  const int midi = (note[at] - '0' + 1) * 12 + semitone;
+  return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#include "platform/audio/SoundLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace eng {
+namespace {
+
+std::string DataPath(const char* file) { return std::string(CARDLANE_SOURCE_DIR "/data/") + file; }
+
+TEST(SoundLibraryTest, ShippedSoundsCoverTheKeysTheGameUses) {
+  const SoundLibrary library = SoundLibrary::Load(DataPath("fx/sounds.json"));
+  const char* keys[] = {
+      // common sounds the UI and the spells ask for by key
+      "basic-click", "big-menu-click", "UIPopupManager", "popup-win", "popup-lose", "popup-reward",
+      "popup-coin", "card-level-up", "loot-box-open", "new-hero", "meteor", "thunder", "tornado", "recovery",
+      // the sound table's single clips
+      "alert", "card-use", "time-alarm", "lobby-touch", "self-destroy", "blown-away", "time-bomb-exploded",
+      "wave-start", "miss", "die",
+      // character sets: shared defaults and one attack per role
+      "character-attack", "character-damage", "character-skill1", "character-skill2", "character-spawn",
+      "character-die", "nexus-damage", "warrior-attack", "assassin-attack", "speeder-attack", "ranger-attack",
+      "tanker-attack", "artillery-attack",
+      // music
+      "music-login", "music-main", "music-card", "music-lootbox", "music-shop", "music-rank",
+      "music-battle-dual", "music-battle-coop"};
+  for (const char* key : keys) {
+    const ClipPtr clip = library.Find(key);
+    ASSERT_TRUE(clip) << key;
+    EXPECT_GT(clip->Frames(), 0) << key;
+  }
+  EXPECT_FALSE(library.Find("no-such-sound"));
+}
+
+TEST(SoundLibraryTest, MusicLoopsLastTheirBeatsExactly) {
+  const SoundLibrary library(SoundLibrary::ParseRecipes(R"({"music": [
+    {"name": "a", "tempo": 120, "beats": 16, "tracks": [{"wave": "sine", "step": 1, "notes": "C4 - . E4+G4"}]},
+    {"name": "b", "tempo": 150, "beats": 32, "tracks": []}
+  ]})", "test"));
+  EXPECT_EQ(library.Find("a")->Frames(), 8 * SoundSynth::kSampleRate);
+  EXPECT_EQ(library.Find("b")->Frames(), std::lround(12.8 * SoundSynth::kSampleRate));
+}
+
+TEST(SoundLibraryTest, NotesHoldRestAndChord) {
+  const auto recipes = SoundLibrary::ParseRecipes(R"({"music": [
+    {"name": "m", "tempo": 60, "beats": 4, "tracks": [{"wave": "sine", "step": 1, "notes": "A4 - . C4+E4"}]}
+  ]})", "test");
+  ASSERT_EQ(recipes.size(), 1u);
+  const auto& layers = recipes[0].layers;
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_FLOAT_EQ(layers[0].from, 440.0f);
+  EXPECT_FLOAT_EQ(layers[0].duration, 2.0f) << "held for a second step";
+  EXPECT_FLOAT_EQ(layers[1].start, 3.0f) << "after the rest";
+  EXPECT_FLOAT_EQ(layers[2].start, 3.0f);
+  EXPECT_NEAR(layers[1].from, 261.63f, 0.01f);
+  EXPECT_NEAR(layers[2].from, 329.63f, 0.01f);
+}
+
+TEST(SoundLibraryTest, NoteNames) {
+  const std::pair<const char*, float> notes[] = {{"A4", 440.0f}, {"A5", 880.0f}, {"C4", 261.63f},
+                                                 {"C#4", 277.18f}, {"Db4", 277.18f}, {"Bb2", 116.54f}};
+  for (const auto& [name, hz] : notes) {
+    EXPECT_NEAR(SoundLibrary::NoteFrequency(name), hz, 0.01f) << name;
+  }
+  for (const char* bad : {"", "H4", "C", "C#", "C9", "c4", "C#4x"}) {
+    EXPECT_THROW(SoundLibrary::NoteFrequency(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST(SoundLibraryTest, BadRecipesNameTheEntryAndTheFault) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{", "test: not valid JSON"},
+      {"[]", "test: the top level must be an object"},
+      {R"({"sounds": 3})", "test: \"sounds\" is not a list"},
+      {R"({"sounds": [{"length": 1}]})", "sounds \"#0\": an entry needs a \"name\""},
+      {R"({"sounds": [{"name": "x"}]})", "sounds \"x\": \"length\" is missing"},
+      {R"({"sounds": [{"name": "x", "length": -1}]})", "sounds \"x\": \"length\" must be above 0"},
+      {R"({"sounds": [{"name": "x", "length": "1"}]})", "sounds \"x\": \"length\" is not a number"},
+      {R"({"sounds": [{"name": "x", "length": 1000}]})", "sounds \"x\": longer than 60 s"},
+      {R"({"sounds": [{"name": "x", "length": 1, "layers": [{"wave": "organ", "from": 1}]}]})",
+       "sounds \"x\": unknown wave \"organ\""},
+      {R"({"sounds": [{"name": "x", "length": 1, "layers": [{"wave": "sine"}]}]})", "sounds \"x\": \"from\" is missing"},
+      {R"({"sounds": [{"name": "x", "length": 1, "layers": [{"wave": "sine", "from": 1, "attack": -1}]}]})",
+       "must not be negative"},
+      {R"({"sounds": [{"name": "x", "length": 1}, {"name": "x", "length": 1}]})", "sounds \"x\": the name is used twice"},
+      {R"({"music": [{"name": "m", "tempo": 60, "beats": 2, "tracks": [{"wave": "sine", "step": 1, "notes": "C4 D4 E4"}]}]})",
+       "music \"m\": notes run past the end of the loop"},
+      {R"({"music": [{"name": "m", "tempo": 60, "beats": 2, "tracks": [{"wave": "sine", "notes": "C4 Q4"}]}]})",
+       "music \"m\": \"Q4\" is not a note"},
+      {R"({"music": [{"name": "m", "tempo": 0, "beats": 2}]})", "music \"m\": \"tempo\" must be above 0"},
+  };
+  for (const Case& c : cases) {
+    try {
+      SoundLibrary::ParseRecipes(c.json, "test");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(SoundLibrary::Load(DataPath("fx/missing.json")), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace eng
