@@ -69,14 +69,14 @@ class DynamicBuffer {
 
   std::vector<T>& Items() const {
     if (!IsAttached()) {
-      throw EcsError("buffer of " + std::string(TypeName<T>()) + " is no longer attached to an entity");
+      throw EcsError("buffer of " + std::string(kTypeName<T>) + " is no longer attached to an entity");
     }
     return _box->items;
   }
   static std::size_t Checked(int i, std::size_t limit) {
     if (i < 0 || static_cast<std::size_t>(i) >= limit) {
       throw std::out_of_range("index " + std::to_string(i) + " is outside the buffer of " +
-                              std::string(TypeName<T>()));
+                              std::string(kTypeName<T>));
     }
     return static_cast<std::size_t>(i);
   }

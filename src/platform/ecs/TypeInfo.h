@@ -42,4 +42,8 @@ constexpr std::string_view TypeName() {
   return pretty.substr(start, end - start);
 }
 
+// The same, worked out once at compile time.
+template <class T>
+inline constexpr std::string_view kTypeName = TypeName<T>();
+
 }  // namespace ecs

@@ -238,13 +238,13 @@ template <class T>
 void World::Add(Entity entity, const T& value) {
   detail::CheckComponentType<T>();
   std::uint32_t index = Require(entity);
-  PoolFor<T, T>(detail::kComponent, TypeName<T>()).Put(index, _serials[index], value);
+  PoolFor<T, T>(detail::kComponent, kTypeName<T>).Put(index, _serials[index], value);
 }
 
 template <class T>
 void World::Set(Entity entity, const T& value) {
   detail::CheckComponentType<T>();
-  auto [pool, slot] = Locate<T, T>(entity, detail::kComponent, TypeName<T>());
+  auto [pool, slot] = Locate<T, T>(entity, detail::kComponent, kTypeName<T>);
   if constexpr (!std::is_empty_v<T>) {
     pool->At(slot) = value;
   }
@@ -253,7 +253,7 @@ void World::Set(Entity entity, const T& value) {
 template <class T>
 T World::Get(Entity entity) const {
   detail::CheckComponentType<T>();
-  auto [pool, slot] = Locate<T, T>(entity, detail::kComponent, TypeName<T>());
+  auto [pool, slot] = Locate<T, T>(entity, detail::kComponent, kTypeName<T>);
   if constexpr (std::is_empty_v<T>) {
     return T{};
   } else {
@@ -280,7 +280,7 @@ DynamicBuffer<T> World::AddBuffer(Entity entity) {
   detail::CheckComponentType<T>();
   std::uint32_t index = Require(entity);
   auto box = std::make_shared<detail::BufferBox<T>>();
-  PoolFor<Buffer<T>, std::shared_ptr<detail::BufferBox<T>>>(detail::kBuffer, TypeName<T>())
+  PoolFor<Buffer<T>, std::shared_ptr<detail::BufferBox<T>>>(detail::kBuffer, kTypeName<T>)
       .Put(index, _serials[index], box);
   return DynamicBuffer<T>(std::move(box));
 }
@@ -288,7 +288,7 @@ DynamicBuffer<T> World::AddBuffer(Entity entity) {
 template <class T>
 DynamicBuffer<T> World::GetBuffer(Entity entity) const {
   auto [pool, slot] =
-      Locate<Buffer<T>, std::shared_ptr<detail::BufferBox<T>>>(entity, detail::kBuffer, TypeName<T>());
+      Locate<Buffer<T>, std::shared_ptr<detail::BufferBox<T>>>(entity, detail::kBuffer, kTypeName<T>);
   return DynamicBuffer<T>(pool->At(slot));
 }
 
@@ -305,7 +305,7 @@ void World::RemoveBuffer(Entity entity) {
 template <class T>
 void World::PutManaged(Entity entity, detail::ManagedRef ref) {
   std::uint32_t index = Require(entity);
-  PoolFor<Managed<T>, detail::ManagedRef>(detail::kManaged, TypeName<T>())
+  PoolFor<Managed<T>, detail::ManagedRef>(detail::kManaged, kTypeName<T>)
       .Put(index, _serials[index], std::move(ref));
 }
 
@@ -321,7 +321,7 @@ void World::AddManaged(Entity entity, std::weak_ptr<T> object) {
 
 template <class T>
 std::shared_ptr<T> World::GetManaged(Entity entity) const {
-  auto [pool, slot] = Locate<Managed<T>, detail::ManagedRef>(entity, detail::kManaged, TypeName<T>());
+  auto [pool, slot] = Locate<Managed<T>, detail::ManagedRef>(entity, detail::kManaged, kTypeName<T>);
   const detail::ManagedRef& ref = pool->At(slot);
   // The pool is keyed by Managed<T>, so the erased pointer is a T.
   return std::static_pointer_cast<T>(ref.strong ? ref.strong : ref.weak.lock());
@@ -357,7 +357,7 @@ template <class S, class... Args>
 S& World::AddSystem(UpdateGroup group, Args&&... args) {
   auto system = std::make_unique<S>(std::forward<Args>(args)...);
   S& added = *system;
-  AdoptSystem(std::move(system), group, TypeName<S>());
+  AdoptSystem(std::move(system), group, kTypeName<S>);
   return added;
 }
 
