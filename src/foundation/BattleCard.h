@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/core/RecordHash.h"
+#include "foundation/core/HashCode.h"
 
 // A card in a battle hand. It travels in card events and becomes a battle command, so it lives
 // below the simulation.
@@ -14,7 +14,7 @@ struct BattleCard {
   static const BattleCard Null;
 
   bool operator==(const BattleCard&) const = default;
-  int GetHashCode() const { return Core::RecordHash::Combine(playerNo, id, type, level, stack); }
+  int GetHashCode() const { return Core::HashCode::Combine(playerNo, id, type, level, stack); }
 };
 
 inline const BattleCard BattleCard::Null{};

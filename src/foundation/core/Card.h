@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/core/RecordHash.h"
+#include "foundation/core/HashCode.h"
 #include "foundation/core/Schema.h"
 
 namespace Core {
@@ -19,7 +19,7 @@ struct Card {
   static constexpr FieldSchema SchemaFields[] = {{"_id", Mark::Opt}, {"userId", Mark::Id}};
 
   bool operator==(const Card&) const = default;
-  int GetHashCode() const { return RecordHash::Combine(_id, userId, type, level, exp); }
+  int GetHashCode() const { return HashCode::Combine(_id, userId, type, level, exp); }
 };
 
 inline const Card Card::Null{};

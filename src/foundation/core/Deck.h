@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/core/List.h"
-#include "foundation/core/RecordHash.h"
+#include "foundation/balance/SharedList.h"
+#include "foundation/core/HashCode.h"
 #include "foundation/core/Schema.h"
 
 namespace Core {
@@ -12,13 +12,13 @@ namespace Core {
 struct Deck {
   std::string userId;
   int slot = 0;
-  List<std::string> cards;
+  SharedList<std::string> cards;
 
   static const Deck Null;
   static constexpr FieldSchema SchemaFields[] = {{"userId", Mark::Id}, {"cards", Mark::Id}};
 
   bool operator==(const Deck&) const = default;
-  int GetHashCode() const { return RecordHash::Combine(userId, slot, cards); }
+  int GetHashCode() const { return HashCode::Combine(userId, slot, cards); }
 };
 
 inline const Deck Deck::Null{};

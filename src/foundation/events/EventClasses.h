@@ -3,33 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/BattleInfo.h"
+#include "foundation/core/BattleStepData.h"
+#include "foundation/core/Card.h"
+#include "foundation/core/Mail.h"
+#include "foundation/core/SeasonRecord.h"
+#include "foundation/core/ShopProduct.h"
+#include "foundation/core/SpecialShopProduct.h"
+#include "foundation/events/BattleEventData.h"
 #include "foundation/events/EventData.h"
 #include "foundation/events/ForwardTypes.h"
 #include "foundation/events/GameEvent.h"
+#include "platform/math/Vector3.h"
 
-namespace Core {
-struct BattleInfo;
-struct BattleStepData;
-struct Card;
-struct Mail;
-struct SeasonRecord;
-struct ShopProduct;
-struct SpecialShopProduct;
-}  // namespace Core
-namespace eng {
-struct Vector3;
-}  // namespace eng
-
-// Records of the battle events (they name battle-world entities).
-struct EntityEventData;
-struct DamagedEventData;
-struct HealEventData;
-struct SkillUseEventData;
-struct TargetingEventData;
-struct StatusEffectEventData;
-struct HitEventData;
+// Carries the simulation's integer 3-vector; the simulation defines it.
 struct ProjectileEventData;
-struct AoeEventData;
 
 // Event kinds.
 using PlainEvent = GameEvent<>;

@@ -69,5 +69,3 @@ struct CustomBattleInviteEventData {
   int avatar = 0;  // the inviter's avatar
   std::string name;  // the inviter's name
 };
-
-enum class DamageType : int { Melee = 0, Ranged = 1, Spell = 2 };
