@@ -116,10 +116,9 @@ constexpr std::array kEvents{
 static_assert(kEvents.size() == 88);
 static_assert(std::is_sorted(kEvents.begin(), kEvents.end(),
                              [](const EventTypeInfo& a, const EventTypeInfo& b) { return a.type < b.type; }));
-static_assert(std::adjacent_find(kEvents.begin(), kEvents.end(),
-                                 [](const EventTypeInfo& a, const EventTypeInfo& b) {
-                                   return a.type == b.type;
-                                 }) == kEvents.end());
+static_assert(std::adjacent_find(kEvents.begin(), kEvents.end(), [](const EventTypeInfo& a, const EventTypeInfo& b) {
+                return a.type == b.type;
+              }) == kEvents.end());
 
 const EventTypeInfo* FindInfo(EventType type) {
   auto it = std::lower_bound(kEvents.begin(), kEvents.end(), type,

@@ -1,10 +1,10 @@
 #include "protocol/MessageCodec.h"
 
+#include <google/protobuf/stubs/logging.h>
+
 #include <climits>
 #include <cmath>
 #include <memory>
-
-#include <google/protobuf/stubs/logging.h>
 
 #include "platform/core/Log.h"
 #include "protocol.pb.h"
@@ -47,15 +47,13 @@ std::unique_ptr<google::protobuf::Message> CopyWithoutNegativeZero(const T* mess
 }
 
 // A copy with its negative zeros cleared, or nothing when the message holds none.
-std::unique_ptr<google::protobuf::Message> CopyWithoutNegativeZero(
-    const google::protobuf::Message& message) {
+std::unique_ptr<google::protobuf::Message> CopyWithoutNegativeZero(const google::protobuf::Message& message) {
   if (auto copy = CopyWithoutNegativeZero(As<Protocol::MoveAvatarReq>(message))) return copy;
   return CopyWithoutNegativeZero(As<Protocol::AvatarMoveNotify>(message));
 }
 
 // The runtime reports bad input (invalid UTF-8, for one) on stderr; the game log is the place.
-void RouteRuntimeLog(google::protobuf::LogLevel level, const char* file, int line,
-                     const std::string& message) {
+void RouteRuntimeLog(google::protobuf::LogLevel level, const char* file, int line, const std::string& message) {
   const std::string text = std::string("protobuf ") + file + ":" + std::to_string(line) + ": " + message;
   if (level >= google::protobuf::LOGLEVEL_ERROR) {
     eng::Log::Warning(text);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <google/protobuf/message.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <google/protobuf/message.h>
 
 // Bytes that are no message of the expected type: data that ends inside a field, a length past the
 // end, a tag or field number 0, a stray end-group tag, nesting too deep, invalid UTF-8 in a text

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <google/protobuf/message.h>
+
+#include <cstdint>
 
 // Field-wise equality and a hash that agrees with it, for messages of any schema type.
 class MessageEquality {

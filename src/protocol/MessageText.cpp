@@ -1,12 +1,12 @@
 #include "protocol/MessageText.h"
 
+#include <google/protobuf/util/json_util.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
 #include <vector>
-
-#include <google/protobuf/util/json_util.h>
 
 namespace {
 
@@ -23,8 +23,8 @@ void Redact(Message& message) {
   std::vector<const FieldDescriptor*> fields;
   reflection.ListFields(message, &fields);  // only fields that hold something: empty stays empty
   for (const FieldDescriptor* field : fields) {
-    const bool secret = field->cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
-                        MessageText::IsSecretField(field->name());
+    const bool secret =
+        field->cpp_type() == FieldDescriptor::CPPTYPE_STRING && MessageText::IsSecretField(field->name());
     if (secret) {
       if (!field->is_repeated()) {
         reflection.SetString(&message, field, std::string(kRedacted));

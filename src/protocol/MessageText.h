@@ -1,9 +1,9 @@
 #pragma once
 
+#include <google/protobuf/message.h>
+
 #include <string>
 #include <string_view>
-
-#include <google/protobuf/message.h>
 
 // Diagnostic text of a message, for logs and test failures: its type name and its JSON form. Text
 // fields whose names mark them as secret (authToken, battleToken, password, ...) show as
