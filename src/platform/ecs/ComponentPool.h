@@ -94,6 +94,13 @@ struct ManagedRef {
   std::weak_ptr<void> weak;
 };
 
+template <class T>
+struct IsSmartPointer : std::false_type {};
+template <class T>
+struct IsSmartPointer<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsSmartPointer<std::weak_ptr<T>> : std::true_type {};
+
 // What happens to a value leaving its slot, beyond its destructor.
 template <class Stored>
 void OnRelease(Stored&) {}

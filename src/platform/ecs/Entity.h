@@ -10,6 +10,8 @@ namespace ecs {
 // A handle to an entity of a World: the slot index and the version the slot had when the entity
 // was made. A destroyed entity's slot is reused with a new version, so an old handle never reaches
 // the newcomer. Index 0 is never handed out, so the null handle {0, 0} names no entity.
+// Which index an entity gets depends on every creation in the world, presentation ones included;
+// order entities by World::Serial, never by index.
 struct Entity {
   std::int32_t index = 0;
   std::int32_t version = 0;

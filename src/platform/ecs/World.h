@@ -33,7 +33,8 @@ enum class UpdateGroup { Normal, Late };
 // - components: trivially copyable records, copied in and out whole (Add, Set, Get);
 // - tags: empty records, present or not;
 // - buffers: a growable list of one element type (AddBuffer, GetBuffer);
-// - managed references: a shared or weak pointer to an object outside the world (AddManaged).
+// - managed references: a shared or weak pointer to an object outside the world, or a boxed copy of
+//   a value that is not a plain record (AddManaged).
 class World {
  public:
   World();
@@ -80,10 +81,16 @@ class World {
   void RemoveBuffer(Entity entity);
 
   // Managed references. A weak one reads empty once its object is gone; the entity keeps the slot.
+  // Several entities given the same shared pointer share one object.
   template <class T>
   void AddManaged(Entity entity, std::shared_ptr<T> object);
   template <class T>
   void AddManaged(Entity entity, std::weak_ptr<T> object);
+  // Boxes a copy of a value (an engine handle to a scene object, a presentation record with
+  // references in it); GetManaged<T> hands out that box.
+  template <class T>
+    requires(!detail::IsSmartPointer<T>::value)
+  void AddManaged(Entity entity, T value);
   // The referenced object; empty when a weak reference expired. Throws when the entity has none.
   template <class T>
   std::shared_ptr<T> GetManaged(Entity entity) const;
@@ -109,8 +116,9 @@ class World {
   S* GetSystem() const;
 
   // Runs the normal group, then the late group. Each enabled system runs OnUpdate and then its
-  // command buffer is played back. A failing system is reported to the error handler and the next
-  // system still runs.
+  // command buffer is played back, before the next system starts. A failure is reported to the
+  // error handler; what the system recorded before it is still played back, and the next system
+  // runs.
   void Update();
   void Update(UpdateGroup group);
 
@@ -317,6 +325,12 @@ void World::AddManaged(Entity entity, std::shared_ptr<T> object) {
 template <class T>
 void World::AddManaged(Entity entity, std::weak_ptr<T> object) {
   PutManaged<T>(entity, detail::ManagedRef{{}, std::move(object)});
+}
+
+template <class T>
+  requires(!detail::IsSmartPointer<T>::value)
+void World::AddManaged(Entity entity, T value) {
+  PutManaged<T>(entity, detail::ManagedRef{std::make_shared<T>(std::move(value)), {}});
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestComponents.h"
@@ -79,8 +80,8 @@ TEST(DynamicBuffer, HandleOfARemovedBufferRefusesAccess) {
   Entity removed = world.CreateEntity();
   Entity destroyed = world.CreateEntity();
   Entity replaced = world.CreateEntity();
-  std::vector<ecs::DynamicBuffer<Lane>> stale = {world.AddBuffer<Lane>(removed), world.AddBuffer<Lane>(destroyed),
-                                                 world.AddBuffer<Lane>(replaced)};
+  std::vector<ecs::DynamicBuffer<Lane>> stale = {
+      world.AddBuffer<Lane>(removed), world.AddBuffer<Lane>(destroyed), world.AddBuffer<Lane>(replaced)};
   for (auto& buffer : stale) {
     buffer.Add({7, 0.0f});
   }
@@ -126,6 +127,30 @@ TEST(ManagedReference, StrongKeepsAliveWeakReadsEmptyOnceGone) {
   EXPECT_EQ(world.FindManaged<SceneObject>(owner), nullptr);
   EXPECT_EQ(world.FindManaged<SceneObject>(world.CreateEntity()), nullptr);
   EXPECT_THROW(world.GetManaged<SceneObject>(owner), ecs::EcsError);
+}
+
+// Shaped like an engine handle: a copyable value that is not a plain record.
+struct ObjectHandle {
+  std::shared_ptr<SceneObject> target;
+  std::string name;
+};
+
+TEST(ManagedReference, ValuesAreBoxedAndSharedPointersShared) {
+  World world;
+  Entity unit = world.CreateEntity();
+  world.AddManaged(unit, ObjectHandle{std::make_shared<SceneObject>(4), "Character_4"});
+  world.GetManaged<ObjectHandle>(unit)->name += "!";
+  EXPECT_EQ(world.GetManaged<ObjectHandle>(unit)->name, "Character_4!");
+  EXPECT_EQ(world.GetManaged<ObjectHandle>(unit)->target->id, 4);
+
+  auto effect = std::make_shared<SceneObject>(9);
+  Entity first = world.CreateEntity();
+  Entity second = world.CreateEntity();
+  world.AddManaged(first, effect);
+  world.AddManaged(second, effect);
+  world.GetManaged<SceneObject>(first)->id = 10;
+  EXPECT_EQ(world.GetManaged<SceneObject>(second)->id, 10);
+  EXPECT_EQ(world.CreateQuery(ecs::With<ecs::Managed<SceneObject>>{}).Count(), 2u);
 }
 
 // An object whose end reaches back into the world, as a scene object ending its entity link does.

@@ -128,13 +128,15 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
       auto all = world.CreateQuery(With<Position>{});
       auto living = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
       auto deadOnly = world.CreateQuery(With<DeadTag>{}, Without<Position>{});
+      auto isLiving = [](const Model& m) { return m.position && m.health && !m.dead; };
+      auto isDeadOnly = [](const Model& m) { return m.dead && !m.position; };
       ASSERT_EQ(ToVector(all), expected(w, [](const Model& m) { return m.position; })) << round;
-      ASSERT_EQ(ToVector(living), expected(w, [](const Model& m) { return m.position && m.health && !m.dead; }))
-          << round;
-      ASSERT_EQ(ToVector(deadOnly), expected(w, [](const Model& m) { return m.dead && !m.position; })) << round;
+      ASSERT_EQ(ToVector(living), expected(w, isLiving)) << round;
+      ASSERT_EQ(ToVector(deadOnly), expected(w, isDeadOnly)) << round;
       EXPECT_EQ(living.Count(), ToVector(living).size());
     }
-    ASSERT_EQ(ToVector(worlds[0].CreateQuery(With<Position>{})), ToVector(worlds[1].CreateQuery(With<Position>{})));
+    ASSERT_EQ(ToVector(worlds[0].CreateQuery(With<Position>{})),
+              ToVector(worlds[1].CreateQuery(With<Position>{})));
   }
 }
 
@@ -155,7 +157,8 @@ TEST(QueryFilter, IncludedAndExcludedKeys) {
   const std::vector<Case> cases = {
       {"with P", world.CreateQuery(With<Position>{}), {"P", "P+Dead", "P+Hero", "P+Hero+Dead"}},
       {"P without Dead", world.CreateQuery(With<Position>{}, Without<DeadTag>{}), {"P", "P+Hero"}},
-      {"P and Hero without Dead", world.CreateQuery(With<Position, HeroTag>{}, Without<DeadTag>{}), {"P+Hero"}},
+      {"P and Hero without Dead", world.CreateQuery(With<Position, HeroTag>{}, Without<DeadTag>{}),
+       {"P+Hero"}},
       {"Hero without P", world.CreateQuery(With<HeroTag>{}, Without<Position>{}), {"Hero"}},
       {"P without Dead or Hero", world.CreateQuery(With<Position>{}, Without<DeadTag, HeroTag>{}), {"P"}},
       {"excluding a key nobody has", world.CreateQuery(With<HeroTag>{}, Without<Health>{}),

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "TestComponents.h"
 
 namespace {
@@ -108,7 +112,8 @@ TEST(WorldComponents, MisuseNamesTheEntityAndTheType) {
       {"buffer missing", [&] { world.GetBuffer<Lane>(e); }, id + " has no buffer ecs_test::Lane"},
       {"managed missing", [&] { world.GetManaged<Health>(e); },
        id + " has no managed reference ecs_test::Health"},
-      {"get on gone", [&] { world.Get<Position>(gone); }, "entity " + ecs::ToString(gone) + " does not exist"},
+      {"get on gone", [&] { world.Get<Position>(gone); },
+       "entity " + ecs::ToString(gone) + " does not exist"},
       {"get on null", [&] { world.Get<Position>(Entity::Null); }, "entity (0:0) does not exist"},
   };
   for (const Case& c : cases) {
