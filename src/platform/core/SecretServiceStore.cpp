@@ -129,13 +129,16 @@ bool ServiceAnswers(std::chrono::milliseconds timeout, std::string& whyNot) {
   const Deadline deadline(timeout);
   const int timeoutMs = static_cast<int>(timeout.count());
   Error error;
+  // Not a "message bus connection": GLib would then send Hello itself, without a way to cancel it,
+  // and a bus that never answers would hold us for its 25 s default.
   std::unique_ptr<GDBusConnection, ConnectionClose> bus(g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, deadline.Get(), error.Out()));
+      address.c_str(), G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT, nullptr, deadline.Get(), error.Out()));
   if (!bus) {
     whyNot = "cannot reach the session bus: " + error.Message();
+    return false;
+  }
+  if (!CallBus(bus.get(), "Hello", nullptr, G_VARIANT_TYPE("(s)"), deadline, timeoutMs, error)) {
+    whyNot = "the session bus does not answer: " + error.Message();
     return false;
   }
 
