@@ -33,12 +33,15 @@ std::shared_ptr<void> AssetStore::Load(std::type_index type, std::string_view na
   if (table == _resources.end()) return nullptr;
   auto& entries = table->second.entries;
   if (const auto found = entries.find(name); found != entries.end()) {
-    Entry& entry = found->second;
-    if (!entry.asset && entry.factory) {
-      Guarded([name] { return "loading resource \"" + std::string(name) + "\""; },
-              [&entry] { entry.asset = entry.factory(); });
+    if (found->second.asset || !found->second.factory) return found->second.asset;
+    // A copy: the factory may register under the same type, even the same name, while it runs.
+    const Factory factory = found->second.factory;
+    std::shared_ptr<void> asset;
+    Guarded([name] { return "loading resource \"" + std::string(name) + "\""; }, [&] { asset = factory(); });
+    if (asset) {
+      if (const auto again = entries.find(name); again != entries.end() && !again->second.asset) again->second.asset = asset;
     }
-    return entry.asset;
+    return asset;
   }
   for (const Prefix& prefix : table->second.prefixes) {
     if (!name.starts_with(prefix.prefix)) continue;
@@ -75,35 +78,42 @@ AssetStore::DataAssetTable& AssetStore::DataAssetsOf(std::type_index type) {
 
 void AssetStore::RegisterDataAsset(std::type_index type, Factory provider) {
   DataAssetTable& table = DataAssetsOf(type);
-  table.providers.push_back(std::move(provider));
-  table.loaded.clear();
-  table.isLoaded = false;
+  table.assets.push_back(DataAsset{std::move(provider), nullptr, false});
   table.generation = NewGeneration();
 }
 
 const std::vector<std::shared_ptr<void>>& AssetStore::LoadAllDataAssets(std::type_index type) {
   DataAssetTable& table = DataAssetsOf(type);
-  if (!table.isLoaded) {
-    table.isLoaded = true;
-    const std::vector<Factory> providers = table.providers;
-    std::vector<std::shared_ptr<void>> loaded;
-    for (const Factory& provider : providers) {
-      std::shared_ptr<void> asset;
-      Guarded([&type] { return "loading data asset " + TypeName(type); }, [&] {
-        asset = provider();
-        if (!asset) throw std::runtime_error("its provider gave none");
-      });
-      if (asset) loaded.push_back(std::move(asset));
+  // Each provider is asked once until an unload; the ones made stay the same objects.
+  bool changed = false;
+  for (std::size_t i = 0; i < table.assets.size(); ++i) {
+    if (table.assets[i].tried) continue;
+    table.assets[i].tried = true;
+    changed = true;
+    const Factory provider = table.assets[i].provider;
+    std::shared_ptr<void> asset;
+    Guarded([&type] { return "loading data asset " + TypeName(type); }, [&] {
+      asset = provider();
+      if (!asset) throw std::runtime_error("its provider gave none");
+    });
+    table.assets[i].asset = std::move(asset);
+  }
+  if (changed) {
+    table.loaded.clear();
+    for (const DataAsset& each : table.assets) {
+      if (each.asset) table.loaded.push_back(each.asset);
     }
-    table.loaded = std::move(loaded);
   }
   return table.loaded;
 }
 
 void AssetStore::UnloadDataAssets(std::type_index type) {
   DataAssetTable& table = DataAssetsOf(type);
+  for (DataAsset& each : table.assets) {
+    each.asset = nullptr;
+    each.tried = false;
+  }
   table.loaded.clear();
-  table.isLoaded = false;
   table.generation = NewGeneration();
 }
 

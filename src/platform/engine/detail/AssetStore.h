@@ -45,10 +45,14 @@ class AssetStore {
     std::map<std::string, Entry, std::less<>> entries;
     std::vector<Prefix> prefixes;  // longest first
   };
+  struct DataAsset {
+    Factory provider;
+    std::shared_ptr<void> asset;
+    bool tried = false;
+  };
   struct DataAssetTable {
-    std::vector<Factory> providers;
+    std::vector<DataAsset> assets;
     std::vector<std::shared_ptr<void>> loaded;
-    bool isLoaded = false;
     std::uint64_t generation = 0;
   };
 
