@@ -40,7 +40,8 @@ TEST(Frame, RunsItsStepsInTheArchitecturesOrder) {
                                                                             {FrameStage::Requests, "Requests"},
                                                                             {FrameStage::MainThread, "MainThread"},
                                                                             {FrameStage::Input, "Input"}}) {
-    hooks.push_back(engine.AddFrameHook(stage, [&order, name] { order.emplace_back(name); }));
+    const char* label = name;
+    hooks.push_back(engine.AddFrameHook(stage, [&order, label] { order.emplace_back(label); }));
   }
   eng::GameObject& object = eng::GameObject::Create("recorder");
   Recorder& recorder = object.AddComponent<Recorder>();
