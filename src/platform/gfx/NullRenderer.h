@@ -28,7 +28,7 @@ class NullRenderer final : public Renderer2D {
   void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int>, BlendMode) override {
     ++_drawCalls;
   }
-  Image ReadPixels() override { return Image(_width, _height); }
+  Bitmap ReadPixels() override { return Bitmap(_width, _height); }
 
  private:
   int _width;

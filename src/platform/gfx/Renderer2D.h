@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/gfx/Color.h"
-#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"
 
 namespace eng {
@@ -62,7 +62,7 @@ class Renderer2D {
                              BlendMode blend) = 0;
 
   // The pixels of the frame drawn so far (the null backend gives a blank image of its size).
-  virtual Image ReadPixels() = 0;
+  virtual Bitmap ReadPixels() = 0;
   // Throws std::runtime_error when the file cannot be written.
   void SaveScreenshot(const std::string& path) { ReadPixels().SavePng(path); }
 

@@ -164,8 +164,8 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
                      static_cast<int>(indices.size() / 3 * 3));
 }
 
-Image SdlRenderer::ReadPixels() {
-  Image image(Width(), Height());
+Bitmap SdlRenderer::ReadPixels() {
+  Bitmap image(Width(), Height());
   if (image.Empty()) return image;
   if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Pitch()) != 0) {
     throw std::runtime_error(std::string("cannot read the frame: ") + SDL_GetError());

@@ -24,7 +24,7 @@ class SdlRenderer : public Renderer2D {
   void DrawQuad(const Texture* texture, std::span<const Vertex, 4> corners, BlendMode blend) override;
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                      BlendMode blend) override;
-  Image ReadPixels() override;
+  Bitmap ReadPixels() override;
 
   // Uploaded textures still held (tests check that dropped textures are released).
   std::size_t UploadCount() const { return _uploads.size(); }

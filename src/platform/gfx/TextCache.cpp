@@ -23,7 +23,7 @@ void Blend(std::uint8_t* p, Color32 c, std::uint8_t coverage) {
   p[3] = static_cast<std::uint8_t>(outA);
 }
 
-void Stamp(Image& image, const Glyph& glyph, int x0, int y0, Color32 color) {
+void Stamp(Bitmap& image, const Glyph& glyph, int x0, int y0, Color32 color) {
   for (int y = 0; y < glyph.height; ++y) {
     const int py = y0 + y;
     if (py < 0 || py >= image.Height()) continue;
@@ -49,8 +49,8 @@ void TextCache::Clear() {
   _order.clear();
 }
 
-Image TextCache::Rasterize(const TextLayout& layout, const TextSettings& settings, int padding) {
-  Image image(static_cast<int>(std::ceil(layout.width)) + 2 * padding,
+Bitmap TextCache::Rasterize(const TextLayout& layout, const TextSettings& settings, int padding) {
+  Bitmap image(static_cast<int>(std::ceil(layout.width)) + 2 * padding,
               static_cast<int>(std::ceil(layout.height)) + 2 * padding);
   const auto pass = [&](bool outline) {
     for (const PlacedGlyph& g : layout.glyphs) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/Texture.h"
 
@@ -34,7 +34,7 @@ class TextCache {
   void Clear();
 
   // Draws a laid-out text; outlines first, so no outline covers a neighbouring glyph.
-  static Image Rasterize(const TextLayout& layout, const TextSettings& settings, int padding);
+  static Bitmap Rasterize(const TextLayout& layout, const TextSettings& settings, int padding);
 
  private:
   using Order = std::list<std::string>;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace eng {
 
@@ -15,7 +15,7 @@ enum class FilterMode { Point, Bilinear };
 // a window exists and survive a change of renderer.
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
-  static std::shared_ptr<Texture> Create(Image pixels, FilterMode filter = FilterMode::Bilinear);
+  static std::shared_ptr<Texture> Create(Bitmap pixels, FilterMode filter = FilterMode::Bilinear);
   // Throws std::runtime_error naming the file when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path, FilterMode filter = FilterMode::Bilinear);
   // A 1x1 white texture: untextured shapes in code that wants a texture.
@@ -26,7 +26,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   int Width() const { return _pixels.Width(); }
   int Height() const { return _pixels.Height(); }
-  const Image& Pixels() const { return _pixels; }
+  const Bitmap& Pixels() const { return _pixels; }
   FilterMode Filter() const { return _filter; }
   // Unique for the process; renderers key their uploads by it.
   std::uint64_t Id() const { return _id; }
@@ -35,9 +35,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const std::shared_ptr<Texture>& Silhouette() const;
 
  private:
-  Texture(Image pixels, FilterMode filter);
+  Texture(Bitmap pixels, FilterMode filter);
 
-  Image _pixels;
+  Bitmap _pixels;
   FilterMode _filter;
   std::uint64_t _id;
   mutable std::shared_ptr<Texture> _silhouette;

@@ -16,7 +16,7 @@ constexpr Color32 kBlack{0, 0, 0, 255};
 
 // A 2x2 texture: red, green on top; blue, white below.
 std::shared_ptr<Texture> Quadrants() {
-  Image image(2, 2);
+  Bitmap image(2, 2);
   image.SetPixel(0, 0, kRed);
   image.SetPixel(1, 0, kGreen);
   image.SetPixel(0, 1, kBlue);
@@ -82,7 +82,7 @@ TEST_F(OffscreenTest, RotatedQuadsGoThroughGeometry) {
 }
 
 TEST_F(OffscreenTest, AdditiveSilhouetteTintsWithoutDarkening) {
-  Image half(4, 4, Color32(100, 50, 0, 255));
+  Bitmap half(4, 4, Color32(100, 50, 0, 255));
   const auto tex = Texture::Create(std::move(half));
   renderer.BeginFrame(Color::black);
   renderer.DrawRect(tex.get(), 0, 0, 16, 16, Color32(255, 255, 255, 255));
@@ -120,19 +120,19 @@ TEST_F(OffscreenTest, ScreenshotRoundTripsThroughPng) {
   renderer.DrawRect(nullptr, 0, 0, 32, 48, kGreen);
   const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "renderer_shot.png";
   renderer.SaveScreenshot(path.string());
-  const Image back = Image::Load(path.string());
+  const Bitmap back = Bitmap::Load(path.string());
   EXPECT_EQ(back.Width(), 64);
   EXPECT_EQ(back.GetPixel(10, 10), kGreen);
   EXPECT_EQ(back.GetPixel(40, 10), kBlack);
   std::filesystem::remove(path);
 }
 
-TEST(ImageTest, BadFilesAndPathsGiveClearErrors) {
-  EXPECT_THROW(Image::Load("/nonexistent/file.png"), std::runtime_error);
+TEST(BitmapTest, BadFilesAndPathsGiveClearErrors) {
+  EXPECT_THROW(Bitmap::Load("/nonexistent/file.png"), std::runtime_error);
   const std::uint8_t garbage[] = {1, 2, 3, 4, 5};
-  EXPECT_THROW(Image::Decode(garbage), std::runtime_error);
-  EXPECT_THROW(Image(2, 2).SavePng("/nonexistent/dir/x.png"), std::runtime_error);
-  EXPECT_THROW(Image(2, 2).GetPixel(2, 0), std::out_of_range);
+  EXPECT_THROW(Bitmap::Decode(garbage), std::runtime_error);
+  EXPECT_THROW(Bitmap(2, 2).SavePng("/nonexistent/dir/x.png"), std::runtime_error);
+  EXPECT_THROW(Bitmap(2, 2).GetPixel(2, 0), std::out_of_range);
 }
 
 TEST(NullRendererTest, CountsDrawsAndGivesBlankPixels) {

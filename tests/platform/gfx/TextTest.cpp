@@ -130,7 +130,7 @@ struct Ink {
   int outline = 0;
 };
 
-Ink Count(const Image& image, Color32 fill, Color32 outline) {
+Ink Count(const Bitmap& image, Color32 fill, Color32 outline) {
   Ink ink;
   for (int y = 0; y < image.Height(); ++y) {
     for (int x = 0; x < image.Width(); ++x) {
@@ -165,7 +165,7 @@ TEST(TextRenderTest, KoreanAndEnglishDrawWithOutlines) {
     renderer.BeginFrame(Color(0.5f, 0.5f, 0.5f, 1.0f));
     renderer.DrawRect(rendered->texture.get(), 10, 10, static_cast<float>(rendered->texture->Width()),
                       static_cast<float>(rendered->texture->Height()), Color32(255, 255, 255, 255));
-    const Image frame = renderer.ReadPixels();
+    const Bitmap frame = renderer.ReadPixels();
     const Ink drawn = Count(frame, Color32(255, 255, 255, 255), Color32(0, 0, 0, 255));
     EXPECT_GT(drawn.fill, 100);
     EXPECT_GT(drawn.outline, 100);
@@ -187,7 +187,7 @@ TEST(TextRenderTest, OutlineSurroundsTheGlyphEvenly) {
   s.outlineWidth = 3;
   s.outlineColor = Color32(255, 0, 0, 255);
   TextCache cache;
-  const Image& image = cache.Get(s)->texture->Pixels();
+  const Bitmap& image = cache.Get(s)->texture->Pixels();
   // Along the middle row: red, white, red with the red runs of equal width (within a pixel).
   const int y = image.Height() / 2;
   int firstRed = -1, firstWhite = -1, lastWhite = -1, lastRed = -1;
