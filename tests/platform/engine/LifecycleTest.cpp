@@ -25,8 +25,8 @@ class LifecycleTest : public testing::Test {
   // The journal since the last call.
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  std::vector<std::string> journal;  // outlives the harness, whose teardown still writes to it
   eng::EngineHarness harness;
-  std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, CallsEachHookInTheEnginesOrder) {

@@ -38,8 +38,8 @@ class SceneTest : public testing::Test {
 
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  std::vector<std::string> journal;  // outlives the harness, whose teardown still writes to it
   eng::EngineHarness harness;
-  std::vector<std::string> journal;
 };
 
 TEST_F(SceneTest, LoadingReplacesAllButTheKeptObjects) {
