@@ -144,7 +144,8 @@ Number ToNumber(const FormatArg::Value& value) {
 }
 
 std::string Signed(const Decimal& d, std::string text) {
-  return d.negative && !d.IsZero() ? "-" + text : text;
+  if (d.negative && !d.IsZero()) text.insert(0, 1, '-');
+  return text;
 }
 
 std::string Fixed(Decimal d, int precision, bool grouping, std::string_view suffix = {}) {
@@ -155,7 +156,8 @@ std::string Fixed(Decimal d, int precision, bool grouping, std::string_view suff
   if (precision > 0) {
     std::string fraction = FractionDigits(d);
     fraction.resize(static_cast<std::size_t>(precision), '0');
-    text += '.' + fraction;
+    text += '.';
+    text += fraction;
   }
   text += suffix;
   return Signed(d, std::move(text));
@@ -177,14 +179,16 @@ std::string General(const Number& n, int precision) {
   std::string text;
   if (d.point > maxDigits || d.point < -3) {
     text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += '.' + d.digits.substr(1);
+    if (d.digits.size() > 1) text.append(1, '.').append(d.digits, 1);
     const int exponent = d.point - 1;
     const std::string power = std::to_string(std::abs(exponent));
-    text += std::string(exponent < 0 ? "E-" : "E+") + (power.size() < 2 ? "0" : "") + power;
+    text += exponent < 0 ? "E-" : "E+";
+    if (power.size() < 2) text += '0';
+    text += power;
   } else {
     text = IntegerDigits(d);
     if (text.empty()) text = "0";
-    if (const std::string fraction = FractionDigits(d); !fraction.empty()) text += '.' + fraction;
+    if (const std::string fraction = FractionDigits(d); !fraction.empty()) text.append(1, '.').append(fraction);
   }
   return Signed(d, std::move(text));
 }

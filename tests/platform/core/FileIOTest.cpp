@@ -50,9 +50,13 @@ TEST(FileIO, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(1u, EntryCount(folder.Path()));
 }
 
-TEST(FileIO, UnreadableFileIsAnErrorNotAbsence) {
+TEST(FileIO, ReadingAFolderIsAnError) {
   const TempFolder folder;
   EXPECT_THROW(FileIO::ReadText(folder.Path()), FileError);
+}
+
+TEST(FileIO, UnreadableFileIsAnErrorNotAbsence) {
+  const TempFolder folder;
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const auto file = folder / "locked.txt";
   FileIO::WriteText(file, "secret");
