@@ -22,7 +22,7 @@ void Transform::SetPosition(Vector3 position) {
 Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(Quaternion rotation) {
-  _localRotation = _parent ? InverseRotation(_parent->Rotation()) * rotation : rotation;
+  _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -38,13 +38,13 @@ Vector3 Transform::TransformPoint(Vector3 point) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
   if (_parent) point = _parent->InverseTransformPoint(point);
-  const Vector3 unrotated = InverseRotation(_localRotation) * (point - _localPosition);
+  const Vector3 unrotated = Quaternion::Inverse(_localRotation) * (point - _localPosition);
   return {DivideSafe(unrotated.x, _localScale.x), DivideSafe(unrotated.y, _localScale.y),
           DivideSafe(unrotated.z, _localScale.z)};
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
-  return InverseRotation(Rotation()) * direction;
+  return Quaternion::Inverse(Rotation()) * direction;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

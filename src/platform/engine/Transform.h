@@ -85,9 +85,4 @@ class Transform : public Component {
 
 inline Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
-// The inverse of a rotation. Rotations are unit quaternions, whose inverse is the conjugate.
-constexpr Quaternion InverseRotation(Quaternion rotation) {
-  return {-rotation.x, -rotation.y, -rotation.z, rotation.w};
-}
-
 }  // namespace eng

@@ -193,7 +193,7 @@ void World::SetParent(Transform& transform, Transform* parent, bool worldPositio
   if (worldPositionStays) {
     if (parent) {
       transform._localPosition = parent->InverseTransformPoint(position);
-      transform._localRotation = InverseRotation(parent->Rotation()) * rotation;
+      transform._localRotation = Quaternion::Inverse(parent->Rotation()) * rotation;
       transform._localScale = DivideSafe(scale, parent->LossyScale());
     } else {
       transform._localPosition = position;
