@@ -38,7 +38,8 @@ class FormatArg {
   FormatArg(double value) : _value(value) {}
   FormatArg(std::string value) : _value(std::move(value)) {}
   FormatArg(std::string_view value) : _value(std::string(value)) {}
-  FormatArg(const char* value) : _value(std::string(value)) {}
+  // A null text shows as nothing, as .NET shows a null argument.
+  FormatArg(const char* value) : _value(std::string(value != nullptr ? value : "")) {}
 
   const Value& Get() const { return _value; }
 

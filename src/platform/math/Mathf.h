@@ -31,7 +31,8 @@ struct Mathf {
   static float Log10(float f) { return std::log10(f); }
 
   static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
-  static constexpr int Abs(int v) { return v < 0 ? -v : v; }
+  // Wraps for the lowest int (it stays itself) rather than overflowing.
+  static constexpr int Abs(int v) { return v < 0 ? static_cast<int>(0u - static_cast<unsigned>(v)) : v; }
   static constexpr float Min(float a, float b) { return a < b ? a : b; }
   static constexpr float Max(float a, float b) { return a > b ? a : b; }
   static constexpr int Min(int a, int b) { return a < b ? a : b; }

@@ -120,6 +120,8 @@ TEST(NetFormat, TypedOverloads) {
   EXPECT_EQ("12,345", NetFormat::Format(std::int64_t{12345}, "N0"));
   EXPECT_EQ("7 items, 8", NetFormat::Format("{0} items, {1}", 7u, std::string("8")));
   EXPECT_EQ("{0}", NetFormat::Format("{{0}}"));
+  const char* null = nullptr;
+  EXPECT_EQ("[]", NetFormat::Format("[{0}]", null));
   const std::string_view view = "view";
   EXPECT_EQ("view", NetFormat::Format("{0}", view));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 
 #include "platform/math/Mathf.h"
@@ -60,6 +61,8 @@ TEST(Mathf, IntegerHelpers) {
   EXPECT_EQ(0, Mathf::Clamp(-3, 0, 5));
   EXPECT_EQ(5, Mathf::Clamp(9, 0, 5));
   EXPECT_EQ(2, Mathf::RoundToInt(2.5f));
+  EXPECT_EQ(7, Mathf::Abs(-7));
+  EXPECT_EQ(INT_MIN, Mathf::Abs(INT_MIN));
   EXPECT_EQ(-3, Mathf::FloorToInt(-2.5f));
   EXPECT_EQ(-2, Mathf::CeilToInt(-2.5f));
 }
