@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,9 +12,9 @@
 #include <vector>
 
 #include "foundation/balance/BalanceDataManager.h"
+#include "foundation/balance/TempDataFolder.h"
 #include "foundation/balance/BalanceDataSettings.h"
 #include "foundation/events/EventBus.h"
-#include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/WorkerThread.h"
 #include "platform/engine/MainThreadWorker.h"
@@ -53,18 +52,12 @@ struct Outcome {
 class BalanceDataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/cardlane-balance-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    _folder = pattern;
-    eng::AppPaths::SetDataFolder(_folder);
     MainThreadWorker::Initialize();
     _loadedEvents = EventBus::Instance().balanceDataLoaded.AddListener([this] { outcome.events.push_back("loaded"); });
   }
   void TearDown() override {
     eng::WorkerThread::JoinAll();
     EventBus::Instance().balanceDataLoaded.RemoveListener(_loadedEvents);
-    eng::AppPaths::SetDataFolder({});
-    fs::remove_all(_folder);
   }
 
   // Lets every worker finish, then runs the frame that applies their results.
@@ -77,12 +70,12 @@ class BalanceDataManagerTest : public ::testing::Test {
   void WriteDataFile(const std::string& text) { eng::FileIO::WriteText(DataFile(), text); }
   std::string DataFileText() const { return eng::FileIO::ReadText(DataFile()).value_or("<none>"); }
 
+  TempDataFolder folder;
   eng::EngineHarness harness;
   BalanceDataManager manager{BuiltIn(7)};
   Outcome outcome;
 
  private:
-  fs::path _folder;
   ListenerId _loadedEvents{};
 };
 
