@@ -42,7 +42,7 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine routine) {
   task->resumePoint = task->routine._handle;
   _tasks.push_back(task);
   ++owner._routineCount;
-  Resume(task);
+  Resume(*task);
   return Coroutine(task);
 }
 
@@ -73,9 +73,10 @@ void RoutineScheduler::StopAll(Component& owner) {
 void RoutineScheduler::Step() {
   const std::size_t count = _tasks.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<RoutineTask> task = _tasks[i];
-    if (task->finished || task->running || !task->resumePoint) continue;
-    if (Ready(*task)) Resume(task);
+    // Tasks are freed only below, after the loop: routines that start others leave this one be.
+    RoutineTask& task = *_tasks[i];
+    if (task.finished || task.running || !task.resumePoint) continue;
+    if (Ready(task)) Resume(task);
   }
   std::erase_if(_tasks, [](const auto& task) { return task->finished; });
 }
@@ -85,26 +86,26 @@ std::size_t RoutineScheduler::RunningCount() const {
       std::count_if(_tasks.begin(), _tasks.end(), [](const auto& task) { return !task->finished; }));
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
-  const std::coroutine_handle<> point = task->resumePoint;
-  task->resumePoint = nullptr;
-  task->running = true;
+void RoutineScheduler::Resume(RoutineTask& task) {
+  const std::coroutine_handle<> point = task.resumePoint;
+  task.resumePoint = nullptr;
+  task.running = true;
   point.resume();  // exceptions stay inside: promise_type keeps them
-  task->running = false;
+  task.running = false;
 
-  const Routine::Handle top = task->routine._handle;
+  const Routine::Handle top = task.routine._handle;
   if (top.done()) {
     if (top.promise().error) {
       try {
         std::rethrow_exception(top.promise().error);
       } catch (...) {
-        ReportCurrentException(RoutineName(*task));
+        ReportCurrentException(RoutineName(task));
       }
     }
-    Finish(*task);
-  } else if (task->stopRequested || !task->resumePoint) {
+    Finish(task);
+  } else if (task.stopRequested || !task.resumePoint) {
     // Stopped from inside, or suspended on something that is not one of ours: it cannot go on.
-    Finish(*task);
+    Finish(task);
   }
 }
 

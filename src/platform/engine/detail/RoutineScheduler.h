@@ -44,7 +44,7 @@ class RoutineScheduler {
   static void Suspend(Routine::Handle caller, Wait wait);
 
  private:
-  void Resume(const std::shared_ptr<RoutineTask>& task);
+  void Resume(RoutineTask& task);
   void Finish(RoutineTask& task);
   bool Ready(RoutineTask& task);
 

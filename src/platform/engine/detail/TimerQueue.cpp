@@ -31,8 +31,9 @@ void TimerQueue::Step() {
   const std::int64_t frame = Time::FrameCount();
   const std::size_t count = _timers.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // Held for the call: the callback may cancel its own timer.
-    std::shared_ptr<Timer> timer = _timers[i];
+    // Timers are freed only below, after the loop, so a callback that adds or cancels timers
+    // leaves this one in place.
+    Timer* timer = _timers[i].get();
     if (timer->cancelled || frame < timer->earliestFrame) continue;
     const double now = Now(timer->mode);
     if (now < timer->due) continue;
