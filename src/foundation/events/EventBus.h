@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/events/EventClasses.h"
+#include "foundation/singletons/SingletonDataAsset.h"
 
 // The catalogue of game events, in field order: the event class and the field name, which is also
 // the event's name. Names are the game's own, spelling included (accountBinded, timeOvered).
@@ -142,9 +143,10 @@
 
 // The game events, one field each. Raised and listened to on the main thread, synchronously.
 //
-// The app has one bus, reached through Instance(). A battle context may own a bus of its own, so
-// that two clients' battles can run in one process; the app's battle raises on the app's bus.
-class EventBus {
+// The app has one bus for the whole process, reached through Instance() (and, once the start-up
+// registered it, as the engine's EventBus data asset). A battle context may own a bus of its own,
+// so that two clients' battles can run in one process; the app's battle raises on the app's bus.
+class EventBus : public SingletonDataAsset<EventBus> {
  public:
   EventBus();
   EventBus(const EventBus&) = delete;
@@ -161,7 +163,7 @@ class EventBus {
   // Every event, in field order.
   const std::vector<GameEventBase*>& Events() const { return _events; }
 
-  // The app's bus.
+  // The app's bus. Never absent.
   static EventBus& Instance();
 
  private:

@@ -1,5 +1,8 @@
 #include "foundation/events/EventBus.h"
 
+#include "foundation/Initialization.h"
+#include "platform/engine/testing/EngineHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +75,19 @@ TEST(EventBus, TwoBusesAreIndependent) {
   EXPECT_EQ(appCalls, 0);
   app.tickIncreased.Raise(1);
   EXPECT_EQ(appCalls, 1);
+}
+
+TEST(EventBus, StartUpEmptiesTheAppBusAndRegistersItAsTheDataAsset) {
+  eng::EngineHarness harness;
+  int calls = 0;
+  (void)EventBus::Instance().connectSucceed.AddListener([&] { ++calls; });
+
+  Initialization::Initialize();
+  Initialization::Initialize();  // once per engine: still one asset
+
+  EventBus::Instance().connectSucceed.Raise();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(SingletonDataAsset<EventBus>::Instance(), &EventBus::Instance());
 }
 
 }  // namespace
