@@ -10,14 +10,14 @@
 struct AdBalanceData {
   struct AdUnit {
     AdPlatform platform = AdPlatform::Android;
-    std::string unitId;
+    std::string unitId{};
   };
 
-  SharedList<AdUnit> coinChargeUnitIds;
-  SharedList<AdUnit> coopPlayChargeUnitIds;
-  SharedList<AdUnit> normalLootBoxUnitIds;
-  SharedList<AdUnit> premiumLootBoxUnitIds;
-  SharedList<AdUnit> specialShopUnitIds;
+  SharedList<AdUnit> coinChargeUnitIds{};
+  SharedList<AdUnit> coopPlayChargeUnitIds{};
+  SharedList<AdUnit> normalLootBoxUnitIds{};
+  SharedList<AdUnit> premiumLootBoxUnitIds{};
+  SharedList<AdUnit> specialShopUnitIds{};
   int adViewCountResetHour = 0;
   int dailyNormalLootBoxViewCount = 0;
   int dailyPremiumLootBoxViewCount = 0;

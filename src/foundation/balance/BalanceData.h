@@ -18,20 +18,20 @@
 // The balance document: every rule number of the game.
 struct BalanceData {
   int version = 0;
-  CommonBalanceData common;
-  DualBalanceData dual;  // every battle type but Coop
-  CoopBalanceData coop;
-  ShopBalanceData shop;
-  MissionBalanceData mission;
-  SeasonBalanceData season;
-  AdBalanceData ad;
-  SharedList<BotData> bots;  // index = tier
-  SharedList<CardData> cards;
-  SharedList<LootBoxData> lootBoxes;
-  SharedList<CardLevelUpData> t1CardLevels;  // entry n - 1: the step from level n to n + 1
-  SharedList<CardLevelUpData> t2CardLevels;
-  SharedList<CardLevelUpData> t3CardLevels;
-  SharedList<CardLevelUpData> t4CardLevels;
-  SharedList<LeagueTierData> leagueTiers;
-  SharedList<EmoteData> emotes;
+  CommonBalanceData common{};
+  DualBalanceData dual{};  // every battle type but Coop
+  CoopBalanceData coop{};
+  ShopBalanceData shop{};
+  MissionBalanceData mission{};
+  SeasonBalanceData season{};
+  AdBalanceData ad{};
+  SharedList<BotData> bots{};  // index = tier
+  SharedList<CardData> cards{};
+  SharedList<LootBoxData> lootBoxes{};
+  SharedList<CardLevelUpData> t1CardLevels{};  // entry n - 1: the step from level n to n + 1
+  SharedList<CardLevelUpData> t2CardLevels{};
+  SharedList<CardLevelUpData> t3CardLevels{};
+  SharedList<CardLevelUpData> t4CardLevels{};
+  SharedList<LeagueTierData> leagueTiers{};
+  SharedList<EmoteData> emotes{};
 };

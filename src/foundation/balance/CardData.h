@@ -8,7 +8,7 @@
 
 // One card of the document; type is unique and 0 means no card.
 struct CardData {
-  std::string key;  // forms the card's text keys and the character model's name
+  std::string key{};  // forms the card's text keys and the character model's name
   int type = 0;
   CardCategory category = CardCategory::None;
   int cost = 0;  // energy
@@ -17,8 +17,8 @@ struct CardData {
   int initLevel = 0;
   int unlockTier = 0;
   TargetingFilter targetingFilter = TargetingFilter::None;
-  HeroData hero;    // read for hero cards
-  SpellData spell;  // read for spell cards
+  HeroData hero{};    // read for hero cards
+  SpellData spell{};  // read for spell cards
 
   static const CardData Null;
 

@@ -11,7 +11,7 @@ struct CommonBalanceData {
   int coinChargePerHour = 0;
   int maxDeck = 0;
   int deckSize = 0;
-  SharedList<int> startingCards;
+  SharedList<int> startingCards{};
   float laneOffset = 0.0f;        // world units
   float frontSpawnOffset = 0.0f;  // from the own nexus, world units
   float backSpawnOffset = 0.0f;   // from the enemy nexus, world units
@@ -25,7 +25,7 @@ struct CommonBalanceData {
   float cardReplaceAvailableTime = 0.0f;
   float cardReplaceDelay = 0.0f;
   int duplicateCardsAllowedCount = 0;
-  SharedList<int> nexusHp;  // by tier, outside cooperative battles
+  SharedList<int> nexusHp{};  // by tier, outside cooperative battles
   float nexusAttackSpeed = 0.0f;
   int nexusAttack = 0;
   int nexusAttackDist = 0;

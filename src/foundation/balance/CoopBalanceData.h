@@ -14,8 +14,8 @@ struct CoopSpawnerData {
 };
 
 struct CoopBossSpawnerData {
-  SharedList<CoopSpawnerData> midBossSpawners;
-  CoopSpawnerData bossSpawner;
+  SharedList<CoopSpawnerData> midBossSpawners{};
+  CoopSpawnerData bossSpawner{};
 };
 
 struct CoopWaveData {
@@ -25,8 +25,8 @@ struct CoopWaveData {
   int blueNexusAttack = 0;
   int normalSpawnCount = 0;
   int midBossSpawnCount = 0;
-  SharedList<CoopSpawnerData> normalSpawners;
-  SharedList<CoopBossSpawnerData> bossSpawners;  // the wave uses one of them
+  SharedList<CoopSpawnerData> normalSpawners{};
+  SharedList<CoopBossSpawnerData> bossSpawners{};  // the wave uses one of them
 };
 
 // Rules of cooperative battles.
@@ -39,7 +39,7 @@ struct CoopBalanceData {
   int basicRewardTrophy = 0;
   int waveClearScore = 0;
   int waveClearTimeBonusScore = 0;
-  SharedList<int> waveClearCoinRewards;
-  SharedList<int> waveClearTrophyRewards;
-  SharedList<CoopWaveData> waves;  // wave w (from 1) is entry w - 1
+  SharedList<int> waveClearCoinRewards{};
+  SharedList<int> waveClearTrophyRewards{};
+  SharedList<CoopWaveData> waves{};  // wave w (from 1) is entry w - 1
 };

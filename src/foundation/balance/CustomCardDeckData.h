@@ -7,5 +7,5 @@
 // A deck kept for the data editor, outside the balance document.
 struct CustomCardDeckData {
   TeamType team = TeamType::Red;
-  std::vector<int> cards;
+  std::vector<int> cards{};
 };

@@ -19,5 +19,5 @@ struct DualBalanceData {
   int energyChargeFeverTime = 0;
   int energyChargeFeverAmount = 0;
   int startEnergy = 0;
-  SharedList<NexusActionData> nexusActions;
+  SharedList<NexusActionData> nexusActions{};
 };

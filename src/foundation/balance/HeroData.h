@@ -34,9 +34,9 @@ struct HeroData {
   int reviveMinHp = 0;
   int reviveMaxHp = 0;
   float scale = 0.0f;
-  SharedList<SkillData> skills;
-  SharedList<int> incAttackPerLevel;  // whole increase over level 1, by level
-  SharedList<int> incHpPerLevel;
+  SharedList<SkillData> skills{};
+  SharedList<int> incAttackPerLevel{};  // whole increase over level 1, by level
+  SharedList<int> incHpPerLevel{};
 
   // Levels past the end of a list keep its last entry; level 0 and an empty list give the base.
   int GetAttack(int lv) const;

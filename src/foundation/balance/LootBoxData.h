@@ -14,7 +14,7 @@ struct LootBoxData {
   LootBoxCategory category = LootBoxCategory::Normal;
   PriceType priceType = PriceType::Gold;
   int price = 0;
-  SharedList<LootBoxHeroRewardData> heroes;
+  SharedList<LootBoxHeroRewardData> heroes{};
   int goldMin = 0;
   int goldMax = 0;
 };

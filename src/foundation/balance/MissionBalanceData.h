@@ -12,7 +12,7 @@ struct MissionData {
   int eventId = 0;
   MissionType type = MissionType::None;
   int count = 0;  // count to reach
-  SharedList<Core::GameResource> rewards;
+  SharedList<Core::GameResource> rewards{};
 };
 
 // An event runs from startTime to endTime inclusive (ms since 1970-01-01 UTC).
@@ -22,11 +22,11 @@ struct EventMissionData {
   std::int64_t endTime = 0;
   int avatar = 0;
   int bg = 0;  // background number; also selects the event's palette entry
-  SharedList<MissionData> missions;
+  SharedList<MissionData> missions{};
 };
 
 struct MissionBalanceData {
-  SharedList<MissionData> dailyMissions;
-  SharedList<MissionData> normalMissions;
-  SharedList<EventMissionData> eventMissions;
+  SharedList<MissionData> dailyMissions{};
+  SharedList<MissionData> normalMissions{};
+  SharedList<EventMissionData> eventMissions{};
 };

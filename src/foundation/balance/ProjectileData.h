@@ -25,10 +25,10 @@ struct ProjectileData {
   int maxHitCount = 0;  // below 1: no limit
   bool penetration = false;
   int chance = 0;  // selection weight in percent
-  SharedList<StatusEffectData> statusEffects;
-  Damage damageData;
-  Heal healData;
-  AoeData aoeData;
+  SharedList<StatusEffectData> statusEffects{};
+  Damage damageData{};
+  Heal healData{};
+  AoeData aoeData{};
 
   bool operator==(const ProjectileData&) const = default;
 };

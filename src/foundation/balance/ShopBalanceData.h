@@ -8,15 +8,15 @@
 
 struct ShopProductData {
   ShopProductCategory category = ShopProductCategory::Gold;
-  std::string id;
-  std::string icon;
+  std::string id{};
+  std::string icon{};
   PriceType priceType = PriceType::Gold;
   int price = 0;
   int stock = 0;
   int bonus = 0;
-  std::string expireTime;  // copied as text
+  std::string expireTime{};  // copied as text
   bool shippingByMail = false;
-  SharedList<Core::GameResource> resources;
+  SharedList<Core::GameResource> resources{};
   bool free = false;
 
   static const ShopProductData Null;
@@ -36,13 +36,13 @@ struct SpecialShopProductGroupData {
   int groupId = 0;
   int chance = 0;
   int max = 0;
-  SharedList<SpecialShopProductData> products;
+  SharedList<SpecialShopProductData> products{};
 };
 
 struct ShopBalanceData {
-  SharedList<ShopProductData> products;
+  SharedList<ShopProductData> products{};
   int specialShopSize = 0;
   int specialShopMaxRefreshCount = 0;
   int specialShopRefreshCost = 0;
-  SharedList<SpecialShopProductGroupData> specialProductGroups;
+  SharedList<SpecialShopProductGroupData> specialProductGroups{};
 };

@@ -27,7 +27,7 @@ struct SkillActionData {
   };
   struct SummonData {
     int count = 0;
-    SharedList<Tuple> types;  // x: card type, y: weight
+    SharedList<Tuple> types{};  // x: card type, y: weight
     float atkRatio = 0.0f;    // 0 leaves the value unchanged
     float hpRatio = 0.0f;
     float scaleRatio = 0.0f;
@@ -52,7 +52,7 @@ struct SkillActionData {
     int selfDestructRange = 0;  // below 1: no self-destruction
     int selfDestructShoveDist = 0;
     int selfDestructMaxTarget = 0;
-    StatusEffectData statusEffect;  // given to the dasher at the end; type None: none
+    StatusEffectData statusEffect{};  // given to the dasher at the end; type None: none
 
     bool operator==(const MoveData&) const = default;
   };
@@ -77,14 +77,14 @@ struct SkillActionData {
   int conditionValue = 0;
   float value = 0.0f;
   int chance = 0;  // percent; 0 or less: always
-  SharedList<StatusEffectData> statusEffects;
-  DamageData damage;
-  RandomDamageData randomDamage;
-  HealData heal;
-  SummonData summon;
-  MoveData move;
-  InstantKillData instantKill;
-  SelfDestructData selfDestruct;
+  SharedList<StatusEffectData> statusEffects{};
+  DamageData damage{};
+  RandomDamageData randomDamage{};
+  HealData heal{};
+  SummonData summon{};
+  MoveData move{};
+  InstantKillData instantKill{};
+  SelfDestructData selfDestruct{};
 
   bool operator==(const SkillActionData&) const = default;
 };

@@ -17,9 +17,9 @@ struct SkillData {
   int targetCount = 0;                                      // per hit; 0 or less: no limit
   SkillCondition condition = SkillCondition::None;
   float conditionValue = 0.0f;
-  SharedList<ProjectileData> projectiles;
-  SharedList<SkillActionData> actions;
-  SharedList<AoeData> aoes;
+  SharedList<ProjectileData> projectiles{};
+  SharedList<SkillActionData> actions{};
+  SharedList<AoeData> aoes{};
   float cooldown = 0.0f;  // s
   int dist = 0;
   bool asRange = false;     // the target query leaves out the forward check

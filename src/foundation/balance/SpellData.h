@@ -32,7 +32,7 @@ struct SpellData {
   SpellAction action = SpellAction::None;
   int level = 0;
   int chance = 0;  // weight when a spell card is drawn into a hand
-  SharedList<SpellStackData> stacks;
+  SharedList<SpellStackData> stacks{};
   bool coop = false;  // offered only in cooperative battles
   int minTier = 0;    // minTier and maxTier both 0: every tier
   int maxTier = 0;

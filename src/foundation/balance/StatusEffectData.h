@@ -25,7 +25,7 @@ struct StatusEffectData {
   int chance = 0;         // percent; 0 or less: always
   int maxStackCount = 0;  // 0: no limit
   float keepTime = 0.0f;  // s
-  ReshapeAbilityData reshapeAbility;
+  ReshapeAbilityData reshapeAbility{};
 
   bool operator==(const StatusEffectData&) const = default;
 };

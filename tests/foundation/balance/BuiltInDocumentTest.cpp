@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/balance/BalanceDataCheck.h"
 #include "foundation/balance/BalanceDataJson.h"
+#include "foundation/balance/BuiltInText.h"
 
 namespace {
-
-std::string BuiltInText() {
-  const char* root = std::getenv("CARDLANE_DATA_ROOT");
-  std::ifstream file(std::string(root != nullptr ? root : CARDLANE_SOURCE_DIR "/data") + "/balance/balanceData.json",
-                     std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string Lines(const std::vector<std::string>& problems) {
   std::string all;
@@ -29,7 +19,7 @@ std::string Lines(const std::vector<std::string>& problems) {
 class BuiltInDocument : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    text = new std::string(BuiltInText());
+    text = new std::string(BuiltInBalanceText());
     data = new BalanceData(BalanceDataJson::Parse(*text));
   }
   static void TearDownTestSuite() {
