@@ -20,6 +20,8 @@ class Transform;
 //   before its first Update. A component made during Update starts in the next frame.
 // - Update and LateUpdate: every frame while active and enabled, after Start.
 // - OnDestroy: when destroyed at the end of a frame (only when it was awake).
+// - OnApplicationPause: when the app goes to the background (true) or comes back (false), on
+//   every component active and enabled at that moment.
 //
 // A hook's exception is caught and reported by the engine; the other components go on.
 class Component : public Object {
@@ -63,6 +65,7 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   friend class detail::World;

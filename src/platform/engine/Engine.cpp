@@ -93,6 +93,12 @@ void Engine::Run() {
   }
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  if (_paused == paused) return;
+  _paused = paused;
+  _state->world.NotifyPause(paused);
+}
+
 Subscription Engine::AddFrameHook(FrameStage stage, std::function<void()> hook, int order) {
   return _state->hooks.Add(stage, std::move(hook), order);
 }

@@ -49,6 +49,11 @@ class Engine {
   bool IsQuitting() const { return _quit; }
   bool InFrame() const { return _inFrame; }
 
+  // The platform layer reports the app going to the background and back; a change runs
+  // OnApplicationPause on the active components. Frames go on either way.
+  void SetApplicationPaused(bool paused);
+  bool IsApplicationPaused() const { return _paused; }
+
   // Hooks of a stage run by ascending order, then in the order they were added. One added during
   // a frame first runs in the next frame's stage; a disposed one no longer runs.
   Subscription AddFrameHook(FrameStage stage, std::function<void()> hook, int order = 0);
@@ -60,6 +65,7 @@ class Engine {
   std::unique_ptr<detail::EngineState> _state;
   bool _inFrame = false;
   bool _quit = false;
+  bool _paused = false;
 };
 
 }  // namespace eng

@@ -23,6 +23,8 @@ class RoutineScheduler;
 //   }
 //
 // Awaiting another Routine runs it to its end before going on; its exception reaches the awaiter.
+// A routine's arguments are copied into it, but a lambda's captures are not: a lambda coroutine
+// must outlive its routine, so prefer functions and members that take what they need.
 class Routine {
  public:
   struct promise_type {

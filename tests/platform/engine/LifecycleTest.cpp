@@ -200,6 +200,23 @@ TEST_F(LifecycleTest, AFailedBuildLeavesNothing) {
   EXPECT_EQ(harness.Find("stray"), nullptr);
 }
 
+TEST_F(LifecycleTest, PauseReachesActiveComponentsOnce) {
+  struct Pausable : eng::Component {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+  };
+  Pausable& awake = GameObject::Create("awake").AddComponent<Pausable>();
+  GameObject& asleep = GameObject::Create("asleep");
+  asleep.SetActive(false);
+  Pausable& sleeper = asleep.AddComponent<Pausable>();
+
+  harness.GetEngine().SetApplicationPaused(true);
+  harness.GetEngine().SetApplicationPaused(true);
+  harness.GetEngine().SetApplicationPaused(false);
+  EXPECT_THAT(awake.heard, ElementsAre(true, false));
+  EXPECT_THAT(sleeper.heard, IsEmpty());
+}
+
 TEST_F(LifecycleTest, FindsComponentsByTypeAndBase) {
   struct Base : eng::Component {};
   struct Derived : Base {};

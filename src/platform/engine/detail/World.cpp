@@ -49,8 +49,11 @@ World::World()
 World::~World() = default;
 
 void World::Shutdown() {
-  ClearScene(*_activeScene);
-  ClearScene(*_keptScene);
+  // An OnDestroy may make objects anew: clear until both scenes stay empty.
+  while (_activeScene->RootCount() > 0 || _keptScene->RootCount() > 0) {
+    ClearScene(*_activeScene);
+    ClearScene(*_keptScene);
+  }
   _pendingLoads.clear();
   _pendingDestroy.clear();
   _pendingStart.clear();
@@ -397,6 +400,16 @@ void World::LateUpdate() {
     Component* component = _behaviours[i];
     if (component && component->_started && component->_enableDelivered) {
       CallHook("LateUpdate", *component, [](Component& c) { c.LateUpdate(); });
+    }
+  }
+}
+
+void World::NotifyPause(bool paused) {
+  const std::size_t count = _behaviours.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = _behaviours[i];
+    if (component && component->_enableDelivered) {
+      CallHook("OnApplicationPause", *component, [paused](Component& c) { c.OnApplicationPause(paused); });
     }
   }
 }

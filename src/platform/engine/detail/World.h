@@ -43,6 +43,7 @@ class World {
   // Frame steps.
   void StartAndUpdate();
   void LateUpdate();
+  void NotifyPause(bool paused);
   // Deferred destruction, then scene loads, then list upkeep.
   void EndOfFrame(std::int64_t frame);
 
