@@ -9,6 +9,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/WorkerThread.h"
+#include "platform/engine/DataAssets.h"
 #include "platform/engine/MainThreadWorker.h"
 
 // What a worker hands to the main thread: a parsed document, the built-in copy (no document), or
@@ -51,6 +52,10 @@ std::unique_ptr<BalanceDataManager> BalanceDataManager::FromBuiltInData() {
   const std::optional<std::string> text = eng::FileIO::ReadText(path);
   if (!text) throw eng::FileError("the built-in balance data is missing: " + path.string());
   return std::make_unique<BalanceDataManager>(std::make_shared<const ::BalanceData>(BalanceDataJson::Parse(*text)));
+}
+
+void BalanceDataManager::RegisterDataAsset() {
+  eng::DataAssets::Register<BalanceDataManager>([] { return std::shared_ptr<BalanceDataManager>(FromBuiltInData()); });
 }
 
 std::shared_ptr<BalanceDataManager::Task> BalanceDataManager::Start(

@@ -12,6 +12,7 @@
 
 #include "foundation/BattleTypes.h"
 #include "foundation/balance/BalanceData.h"
+#include "foundation/singletons/SingletonDataAsset.h"
 
 // Holds the game's rule numbers: the balance document in use, loaded from the downloaded file or
 // the built-in copy and replaced by the document that comes with the login response.
@@ -20,7 +21,9 @@
 // main thread, in a step handed over through MainThreadWorker, so no lock guards it. Lookups are
 // made on the main thread. Records come back as copies whose lists are shared with the document;
 // sections come back shared, never copied.
-class BalanceDataManager {
+//
+// The one data asset of its type: Instance() once RegisterDataAsset has run.
+class BalanceDataManager : public SingletonDataAsset<BalanceDataManager> {
  public:
   // Completion of a Load or StartUpdate, reported on the main thread on a later frame. Callers
   // attach the callbacks right after the call returns; OnSuccess and OnError chain.
@@ -47,6 +50,10 @@ class BalanceDataManager {
   // The manager of the built-in document (BalanceDataSettings::BuiltInPath). Throws when that
   // document cannot be read or parsed.
   static std::unique_ptr<BalanceDataManager> FromBuiltInData();
+  // Makes the manager of the built-in document the running engine's data asset; the start-up hook
+  // calls it once per engine. A built-in document that fails to load is reported and leaves no
+  // instance.
+  static void RegisterDataAsset();
 
   // Loads the downloaded file, or the built-in copy when the file is missing, empty or not a valid
   // document. Never reports an error. Sets IsLoaded false until the result is in place.

@@ -123,14 +123,17 @@ TEST_F(BalanceDataCheckTest, ConsistencyCheckFindsWhatTheBattleCannotPlay) {
   for (const auto& c : cases) {
     json document = *base;
     document[json::json_pointer(c.pointer)] = c.value;
-    const auto problems = BalanceDataCheck::Consistency(BalanceDataJson::Parse(document.dump()));
+    BalanceData data;
+    from_json(document, data);
+    const auto problems = BalanceDataCheck::Consistency(data);
     const std::string at = ToPath(c.pointer);
     EXPECT_TRUE(Mentions(problems, at)) << at << " = " << c.value.dump() << " passed: " << problems.size() << " problems";
   }
 }
 
 TEST_F(BalanceDataCheckTest, ConsistencyCheckFindsRepeatedAndMissingCards) {
-  BalanceData data = BalanceDataJson::Parse(base->dump());
+  BalanceData data;
+  from_json(*base, data);
   std::vector<CardData> cards = data.cards.Items();
   cards.push_back(cards.front());
   cards.back().hidden = true;

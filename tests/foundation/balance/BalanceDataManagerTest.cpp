@@ -219,3 +219,28 @@ TEST_F(BalanceDataManagerTest, LoadStartedAfterAnUpdateWins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BalanceDataManagerAssetTest, TheAssetHoldsTheBuiltInDocumentAndLoadsIt) {
+  TempDataFolder folder;
+  eng::EngineHarness harness;
+  MainThreadWorker::Initialize();
+  EXPECT_EQ(BalanceDataManager::Instance(), nullptr) << "not registered yet";
+  BalanceDataManager::RegisterDataAsset();
+  BalanceDataManager* manager = BalanceDataManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(BalanceDataManager::Instance(), manager);
+  const int builtInVersion = manager->LocalBalanceData()->version;
+  EXPECT_GE(builtInVersion, 1);
+
+  bool loaded = false;
+  manager->Load()->OnSuccess([&] { loaded = true; });
+  eng::WorkerThread::JoinAll();
+  harness.Step();
+  EXPECT_TRUE(loaded && manager->IsLoaded());
+  EXPECT_EQ(manager->Version(), builtInVersion);
+  EXPECT_FALSE(manager->HeroCards().empty());
+}
+
+}  // namespace
