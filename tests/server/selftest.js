@@ -1,0 +1,247 @@
+// Checks the test server itself with a bare Engine.IO 4 / Socket.IO 5 client on `ws`, so its
+// answers are known good before the C++ client is tested against it.
+//
+//   node selftest.js
+'use strict';
+
+const assert = require('assert/strict');
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const WebSocket = require('ws');
+const { Wire } = require('./lib/wire');
+
+const wire = new Wire();
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until(what, check, ms = 3000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(20);
+  }
+}
+
+function control(port, method, route, body) {
+  return new Promise((resolve, reject) => {
+    const text = body === undefined ? '' : JSON.stringify(body);
+    const req = http.request({ host: '127.0.0.1', port, path: route, method, headers: { 'Content-Length': Buffer.byteLength(text) } }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => {
+        const value = JSON.parse(Buffer.concat(chunks).toString('utf8'));
+        if (res.statusCode !== 200) reject(new Error(`${method} ${route}: ${value.error}`));
+        else resolve(value);
+      });
+    });
+    req.on('error', reject);
+    req.end(text);
+  });
+}
+
+// The smallest client that speaks the envelope: events with binary attachments and their acks.
+class BareClient {
+  constructor(port) {
+    this.ws = new WebSocket(`ws://127.0.0.1:${port}/socket.io/?EIO=4&transport=websocket`);
+    this.acks = new Map();
+    this.events = [];
+    this.pending = null;  // a binary packet waiting for its attachments
+    this.nextId = 0;
+    this.closed = false;
+    this.connected = new Promise((resolve, reject) => {
+      this.ws.on('error', reject);
+      this.ws.on('unexpected-response', (req, res) => reject(new Error(`HTTP ${res.statusCode}`)));
+      this.ws.on('close', () => { this.closed = true; });
+      this.ws.on('message', (data, isBinary) => {
+        if (isBinary) return this.onAttachment(Buffer.from(data));
+        const text = data.toString();
+        if (text[0] === '0') return this.ws.send('40');
+        if (text === '2') return this.ws.send('3');
+        if (text[0] !== '4') return;
+        const packet = text.slice(1);
+        if (packet.startsWith('0')) {
+          this.sid = JSON.parse(packet.slice(1)).sid;
+          return resolve(this);
+        }
+        if (packet === '1') {
+          this.events.push({ event: 'disconnect' });
+          return;
+        }
+        this.onPacket(packet);
+      });
+    });
+  }
+
+  onPacket(packet) {
+    const match = /^(\d)(?:(\d+)-)?(\d*)(.*)$/s.exec(packet);
+    const [, type, attachments, id, json] = match;
+    const parsed = { type: Number(type), id: id === '' ? null : Number(id), args: JSON.parse(json), buffers: [] };
+    if (attachments && Number(attachments) > 0) {
+      this.pending = { ...parsed, count: Number(attachments) };
+      return;
+    }
+    this.deliver(parsed);
+  }
+
+  onAttachment(bytes) {
+    this.pending.buffers.push(bytes);
+    if (this.pending.buffers.length === this.pending.count) {
+      const done = this.pending;
+      this.pending = null;
+      this.deliver(done);
+    }
+  }
+
+  deliver(packet) {
+    const fill = (value) => {
+      if (Array.isArray(value)) return value.map(fill);
+      if (value && typeof value === 'object') {
+        if (value._placeholder) return packet.buffers[value.num];
+        return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, fill(v)]));
+      }
+      return value;
+    };
+    const args = fill(packet.args);
+    if (packet.type === 3 || packet.type === 6) {
+      this.acks.get(packet.id)?.(args);
+      this.acks.delete(packet.id);
+    } else {
+      this.events.push({ event: args[0], args: args.slice(1) });
+    }
+  }
+
+  // Emits event(args) with an ack; byte arrays go as attachments. Resolves with the ack's args.
+  emit(event, ...args) {
+    const id = this.nextId++;
+    const buffers = [];
+    const json = [event, ...args].map((arg) => {
+      if (!Buffer.isBuffer(arg)) return arg;
+      buffers.push(arg);
+      return { _placeholder: true, num: buffers.length - 1 };
+    });
+    const head = buffers.length ? `45${buffers.length}-${id}` : `42${id}`;
+    this.ws.send(head + JSON.stringify(json));
+    for (const buffer of buffers) this.ws.send(buffer, { binary: true });
+    return new Promise((resolve) => this.acks.set(id, resolve));
+  }
+
+  close() {
+    this.ws.close();
+  }
+}
+
+async function main() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cardlane-server-'));
+  const portFile = path.join(dir, 'server.json');
+  const server = spawn(process.execPath, [path.join(__dirname, 'server.js'), '--port-file', portFile, '--lifetime', '60'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let output = '';
+  server.stdout.on('data', (chunk) => { output += chunk; });
+  try {
+    const info = await until('the port file', () => fs.existsSync(portFile) && JSON.parse(fs.readFileSync(portFile, 'utf8')));
+    const ctl = (method, route, body) => control(info.control, method, route, body);
+    const { id, port } = await ctl('POST', '/instances', { options: { pingInterval: 100, pingTimeout: 1000 } });
+    const at = (route) => `/instances/${id}${route}`;
+
+    // Connect: the namespace's socket id is the one the server lists.
+    const client = await new BareClient(port).connected;
+    assert.deepEqual((await ctl('GET', at('/clients'))).map((c) => c.id), [client.sid]);
+
+    // A request is decoded and logged; the default answer is Ok with an empty response as bytes.
+    const login = wire.encode('LoginReq', { authType: 3, authId: 'player', authToken: 'hunter2', version: '1.0.aos' });
+    let ack = await client.emit('request', 'LoginReq', login);
+    assert.equal(ack[0], 1);
+    assert.ok(Buffer.isBuffer(ack[1]) && ack[1].length === 0);
+    let log = (await ctl('GET', at('/log'))).entries.filter((e) => e.kind === 'request');
+    assert.equal(log[0].name, 'LoginReq');
+    assert.equal(log[0].body.authId, 'player');
+    assert.equal(log[0].body.balanceVersion, 0);
+    assert.ok(!output.includes('hunter2'), 'a token reached the printed log');
+
+    // A zero-length message is a default message; a type the schema lacks gets 500.
+    ack = await client.emit('request', 'GetRankListReq', Buffer.alloc(0));
+    assert.equal(ack[0], 1);
+    ack = await client.emit('request', 'NoSuchReq', Buffer.alloc(0));
+    assert.equal(ack[0], 500);
+    assert.match(JSON.parse(ack[1]).context, /NoSuchRes/);
+
+    // Scenario rules: response bodies, error information, raw shapes, use counts.
+    await ctl('POST', at('/scenario'), {
+      rules: [
+        { request: 'ChatReq', times: 1, reply: { code: 1, body: { } } },
+        { request: 'ChatReq', reply: { code: 500, error: { context: 'c', stack: 's' } } },
+        { request: 'GetUserInfo', match: { userId: 'u1' }, reply: { code: 1, body: { name: 'Ann' }  } },
+        { request: 'GetUserInfo', reply: { args: ['oops'] } },
+        { request: 'EnterLobbyReq', reply: { args: [] } },
+        { request: 'SwapCardReq', reply: { hold: true, code: 1 } },
+        { request: 'EndBattleReq', reply: { code: 1, push: [{ name: 'BattleEndNotify' }] } },
+      ],
+    });
+    assert.equal((await client.emit('request', 'ChatReq', Buffer.alloc(0)))[0], 1);
+    assert.deepEqual(await client.emit('request', 'ChatReq', Buffer.alloc(0)), [500, '{"context":"c","stack":"s"}']);
+    ack = await client.emit('request', 'GetUserInfo', wire.encode('GetUserInfoReq', { userId: 'u1' }));
+    assert.equal(wire.decode('GetUserInfoRes', ack[1]).name, 'Ann');
+    assert.deepEqual(await client.emit('request', 'GetUserInfo', Buffer.alloc(0)), ['oops']);
+    assert.deepEqual(await client.emit('request', 'EnterLobbyReq', Buffer.alloc(0)), []);
+
+    // Held acks wait for the release; a reply given there replaces the held one.
+    const held = client.emit('request', 'SwapCardReq', Buffer.alloc(0));
+    await until('the held ack', async () => (await ctl('GET', at('/held'))).length === 1);
+    assert.deepEqual(await ctl('POST', at('/release'), { name: 'SwapCardReq', reply: { code: 203 } }), { released: 1 });
+    assert.deepEqual(await held, [203]);
+
+    // Pushes after an answer and on command; the echo event returns bytes as they came.
+    await client.emit('request', 'EndBattleReq', Buffer.alloc(0));
+    assert.deepEqual((await ctl('POST', at('/push'), { name: 'ChatNotify', body: { log: { id: 'u2', msg: 'hi', time: '1700000000000' } } })), { sent: 1 });
+    await until('two pushes', () => client.events.length >= 2);
+    assert.equal(client.events[0].event, 'notify');
+    assert.equal(client.events[0].args[0], 'BattleEndNotify');
+    assert.equal(wire.decode('ChatNotify', client.events[1].args[1]).log.msg, 'hi');
+    const echoed = await client.emit('echo', 'x', Buffer.from([1, 2, 3]), Buffer.alloc(0));
+    assert.deepEqual(echoed, ['x', Buffer.from([1, 2, 3]), Buffer.alloc(0)]);
+
+    // The server pings; the client's pongs are counted.
+    await until('pongs', async () => (await ctl('GET', at('/clients')))[0].pongs >= 2);
+
+    // A server-side disconnect sends the namespace's disconnect packet.
+    await ctl('POST', at('/disconnect'), {});
+    await until('the disconnect packet', () => client.events.some((e) => e.event === 'disconnect'));
+    client.close();
+
+    // A dropped transport closes the WebSocket.
+    const second = await new BareClient(port).connected;
+    assert.deepEqual(await ctl('POST', at('/drop'), {}), { dropped: 1 });
+    await until('the closed socket', () => second.closed);
+
+    // Refusing: the port stays open, handshakes fail and are counted; start serves again.
+    await ctl('POST', at('/stop'), { mode: 'refuse' });
+    await assert.rejects(new BareClient(port).connected, /HTTP 4\d\d/);
+    assert.equal((await ctl('GET', at('/log'))).entries.filter((e) => e.kind === 'refused').length, 1);
+    await ctl('POST', at('/start'));
+    (await new BareClient(port).connected).close();
+
+    // Closed: the port refuses connections; start listens on the same port again.
+    await ctl('POST', at('/stop'), { mode: 'close' });
+    await assert.rejects(new BareClient(port).connected, /ECONNREFUSED/);
+    assert.equal((await ctl('POST', at('/start'))).port, port);
+    (await new BareClient(port).connected).close();
+
+    // Control errors are reported, not fatal.
+    await assert.rejects(ctl('POST', at('/scenario'), { rules: [{ reply: {} }] }), /no "request"/);
+    await assert.rejects(ctl('POST', at('/push'), { name: 'ChatNotify', body: { log: { mgs: 'typo' } } }), /ChatNotify.log has no field mgs/);
+    await ctl('DELETE', at(''));
+    await assert.rejects(ctl('GET', at('/log')), /no instance/);
+    console.log('test server self-test passed');
+  } finally {
+    server.kill('SIGTERM');
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exitCode = 1;
+});
