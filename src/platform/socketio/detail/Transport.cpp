@@ -1,0 +1,256 @@
+#include "platform/socketio/detail/Transport.h"
+
+#include <deque>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+namespace sio::detail {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ssl = boost::asio::ssl;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using boost::system::error_code;
+
+constexpr std::chrono::seconds CloseGrace{1};
+
+bool IsCleanEnd(const error_code& ec) {
+  return ec == websocket::error::closed || ec == asio::error::eof || ec == asio::error::connection_reset ||
+         ec == ssl::error::stream_truncated;
+}
+
+template <class Next>
+class WebSocketTransport final : public Transport, public std::enable_shared_from_this<WebSocketTransport<Next>> {
+  static constexpr bool Tls = !std::is_same_v<Next, beast::tcp_stream>;
+
+ public:
+  WebSocketTransport(asio::io_context& io, const Address& address, TransportOptions options,
+                     TransportEvents events)
+      : _address(address),
+        _options(std::move(options)),
+        _events(std::move(events)),
+        _ws(MakeStream(io, _options)),
+        _resolver(io),
+        _closeTimer(io) {}
+
+  void Start() override {
+    error_code ec;
+    const auto ip = asio::ip::make_address(_address.host, ec);
+    beast::get_lowest_layer(_ws).expires_after(_options.handshakeTimeout);
+    if (!ec) {
+      _isIp = true;
+      Connect(std::vector<tcp::endpoint>{tcp::endpoint(ip, _address.port)});
+      return;
+    }
+    _resolver.async_resolve(_address.host, std::to_string(_address.port),
+                            [self = this->shared_from_this()](const error_code& e, tcp::resolver::results_type r) {
+                              if (e) return self->Fail(e, "cannot resolve the host");
+                              self->Connect(std::vector<tcp::endpoint>(r.begin(), r.end()));
+                            });
+  }
+
+  void SendText(std::string text) override { Queue(std::move(text)); }
+  void SendBinary(Bytes bytes) override { Queue(std::move(bytes)); }
+
+  void Close(bool graceful) override {
+    if (_closing) return;
+    _closing = true;
+    _events = {};
+    if (!graceful || !_open) return Drop();
+    _closeTimer.expires_after(CloseGrace);
+    _closeTimer.async_wait([self = this->shared_from_this()](const error_code& e) {
+      if (!e) self->Drop();
+    });
+    if (!_writing) CloseHandshake();
+  }
+
+ private:
+  using Frame = std::variant<std::string, Bytes>;
+
+  static websocket::stream<Next> MakeStream(asio::io_context& io, const TransportOptions& options) {
+    if constexpr (Tls) {
+      return websocket::stream<Next>(io, *options.tls);
+    } else {
+      return websocket::stream<Next>(io);
+    }
+  }
+
+  void Connect(const std::vector<tcp::endpoint>& endpoints) {
+    if (_closing) return;
+    beast::get_lowest_layer(_ws).async_connect(
+        endpoints, [self = this->shared_from_this()](const error_code& e, const tcp::endpoint&) {
+          if (e) return self->Fail(e, "cannot connect");
+          if constexpr (Tls) {
+            self->TlsHandshake();
+          } else {
+            self->WebSocketHandshake();
+          }
+        });
+  }
+
+  void TlsHandshake() {
+    if (_closing) return;
+    auto& stream = _ws.next_layer();
+    // Server name indication carries names only, never address literals.
+    if (!_isIp && !SSL_set_tlsext_host_name(stream.native_handle(), _address.host.c_str())) {
+      return Fail(error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
+                  "cannot set the TLS server name");
+    }
+    stream.set_verify_mode(ssl::verify_peer);
+    stream.set_verify_callback(ssl::host_name_verification(_address.host));
+    stream.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](const error_code& e) {
+      if (e) return self->Fail(e, "TLS handshake failed");
+      self->WebSocketHandshake();
+    });
+  }
+
+  void WebSocketHandshake() {
+    if (_closing) return;
+    // From here the WebSocket stream keeps its own time limits.
+    beast::get_lowest_layer(_ws).expires_never();
+    _ws.set_option(websocket::stream_base::timeout{_options.handshakeTimeout, websocket::stream_base::none(), false});
+    _ws.set_option(websocket::stream_base::decorator(
+        [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "cardlane"); }));
+    _ws.read_message_max(_options.maxMessageSize);
+    _ws.async_handshake(_address.HostHeader(), _address.Target(), [self = this->shared_from_this()](const error_code& e) {
+      if (e) return self->Fail(e, "WebSocket handshake failed");
+      self->_open = true;
+      if (self->_events.onOpen) self->_events.onOpen();
+      if (self->_closing) return;
+      self->Read();
+      if (!self->_writing && !self->_queue.empty()) self->Write();
+    });
+  }
+
+  void Read() {
+    _ws.async_read(_buffer, [self = this->shared_from_this()](const error_code& e, std::size_t) {
+      if (self->_closing) return;
+      if (e) return self->Fail(e, "connection lost");
+      const auto data = self->_buffer.data();
+      if (self->_ws.got_text()) {
+        std::string text = beast::buffers_to_string(data);
+        self->_buffer.consume(self->_buffer.size());
+        if (self->_events.onText) self->_events.onText(std::move(text));
+      } else {
+        Bytes bytes(asio::buffer_size(data));
+        asio::buffer_copy(asio::buffer(bytes), data);
+        self->_buffer.consume(self->_buffer.size());
+        if (self->_events.onBinary) self->_events.onBinary(std::move(bytes));
+      }
+      if (!self->_closing) self->Read();
+    });
+  }
+
+  void Queue(Frame frame) {
+    if (_closing) return;
+    _queue.push_back(std::move(frame));
+    if (_open && !_writing) Write();
+  }
+
+  void Write() {
+    _writing = true;
+    const Frame& frame = _queue.front();
+    asio::const_buffer buffer;
+    if (const auto* text = std::get_if<std::string>(&frame)) {
+      _ws.text(true);
+      buffer = asio::buffer(*text);
+    } else {
+      _ws.binary(true);
+      buffer = asio::buffer(std::get<Bytes>(frame));
+    }
+    _ws.async_write(buffer, [self = this->shared_from_this()](const error_code& e, std::size_t) {
+      self->_writing = false;
+      self->_queue.pop_front();
+      if (e) {
+        if (!self->_closing) self->Fail(e, "cannot send");
+        return;
+      }
+      if (!self->_queue.empty()) {
+        self->Write();
+      } else if (self->_closing && !self->_dropped) {
+        self->CloseHandshake();
+      }
+    });
+  }
+
+  void CloseHandshake() {
+    _ws.async_close(websocket::close_code::normal, [self = this->shared_from_this()](const error_code&) { self->Drop(); });
+  }
+
+  void Fail(const error_code& ec, const char* what) {
+    if (_closing) return;
+    _closing = true;
+    auto onClosed = std::move(_events.onClosed);
+    _events = {};
+    Drop();
+    if (onClosed) onClosed(IsCleanEnd(ec), std::string(what) + ": " + ec.message());
+  }
+
+  // Cancels everything under way; their completions find _closing set and stop.
+  void Drop() {
+    if (_dropped) return;
+    _dropped = true;
+    _resolver.cancel();
+    _closeTimer.cancel();
+    error_code ignored;
+    beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(_ws).close();
+  }
+
+  const Address _address;
+  const TransportOptions _options;
+  TransportEvents _events;
+  websocket::stream<Next> _ws;
+  tcp::resolver _resolver;
+  asio::steady_timer _closeTimer;
+  beast::flat_buffer _buffer;
+  std::deque<Frame> _queue;
+  bool _isIp = false;
+  bool _open = false;
+  bool _writing = false;
+  bool _closing = false;
+  bool _dropped = false;
+};
+
+}  // namespace
+
+std::shared_ptr<Transport> Transport::Create(asio::io_context& io, const Address& address, TransportOptions options,
+                                             TransportEvents events) {
+  if (address.secure) {
+    if (!options.tls) throw std::logic_error("socket.io transport: a secure address needs a TLS context");
+    return std::make_shared<WebSocketTransport<beast::ssl_stream<beast::tcp_stream>>>(io, address, std::move(options),
+                                                                                      std::move(events));
+  }
+  return std::make_shared<WebSocketTransport<beast::tcp_stream>>(io, address, std::move(options), std::move(events));
+}
+
+std::shared_ptr<ssl::context> MakeTlsContext(const std::string& caFile) {
+  auto context = std::make_shared<ssl::context>(ssl::context::tls_client);
+  SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+  context->set_verify_mode(ssl::verify_peer);
+  error_code ec;
+  context->set_default_verify_paths(ec);
+  if (ec) throw std::runtime_error("socket.io TLS: cannot read the system's trust store: " + ec.message());
+  if (!caFile.empty()) {
+    context->load_verify_file(caFile, ec);
+    if (ec) throw std::runtime_error("socket.io TLS: cannot read the certificate file \"" + caFile + "\": " + ec.message());
+  }
+  return context;
+}
+
+}  // namespace sio::detail
