@@ -1,8 +1,10 @@
 #include "foundation/localization/LocalizationUtils.h"
 
 #include "foundation/EnumNames.h"
+#include "foundation/balance/BalanceDataManager.h"
 #include "foundation/SessionInfo.h"
 #include "foundation/core/JsonText.h"
+#include "foundation/singletons/SingletonDataAsset.h"
 #include "foundation/core/MailMetaData.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/utils/TimeUtils.h"
@@ -12,6 +14,30 @@ namespace {
 const Localization& Texts() { return Localization::Current(); }
 
 std::int64_t Now() { return SessionInfo::Current().GetCurrentServerTick(); }
+
+std::optional<CardData> FindCard(int type, const BalanceDataManager* balance) {
+  return balance ? balance->FindCard(type) : std::nullopt;
+}
+
+const BalanceDataManager* AppBalance() { return SingletonDataAsset<BalanceDataManager>::Instance(); }
+
+std::string CardName(int type, const BalanceDataManager* balance) {
+  const auto card = FindCard(type, balance);
+  return Texts().Get(card ? "CARD_NAME_" + card->key : std::string());
+}
+
+std::string CardText(std::string_view prefix, int type, const BalanceDataManager* balance) {
+  const auto card = FindCard(type, balance);
+  return card ? Texts().Get(std::string(prefix) + card->key) : std::string();
+}
+
+std::string CardRole(int type, const BalanceDataManager* balance) {
+  const auto card = FindCard(type, balance);
+  if (!card) return {};
+  if (card->category == CardCategory::Spell) return Texts().Get("SPELL_" + EnumNames::Name(card->spell.action));
+  if (card->category == CardCategory::Hero) return Texts().Get("ROLE_" + EnumNames::Name(card->hero.role));
+  return {};
+}
 
 }  // namespace
 
@@ -25,6 +51,24 @@ std::string LocalizationUtils::FormatList(std::string_view key, std::span<const 
       return {};
     }
   }
+}
+
+std::string LocalizationUtils::MakeCardName(int type) { return CardName(type, AppBalance()); }
+std::string LocalizationUtils::MakeCardDesc(int type) { return CardText("CARD_DESC_", type, AppBalance()); }
+std::string LocalizationUtils::MakeCardDetailDesc(int type) { return CardText("CARD_DETAIL_DESC_", type, AppBalance()); }
+std::string LocalizationUtils::MakeCardRole(int type) { return CardRole(type, AppBalance()); }
+
+std::string LocalizationUtils::MakeCardName(int type, const BalanceDataManager& balance) {
+  return CardName(type, &balance);
+}
+std::string LocalizationUtils::MakeCardDesc(int type, const BalanceDataManager& balance) {
+  return CardText("CARD_DESC_", type, &balance);
+}
+std::string LocalizationUtils::MakeCardDetailDesc(int type, const BalanceDataManager& balance) {
+  return CardText("CARD_DETAIL_DESC_", type, &balance);
+}
+std::string LocalizationUtils::MakeCardRole(int type, const BalanceDataManager& balance) {
+  return CardRole(type, &balance);
 }
 
 std::string LocalizationUtils::MakeLeagueTierName(int tier) {

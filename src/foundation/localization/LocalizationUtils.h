@@ -10,6 +10,8 @@
 #include "foundation/core/Mail.h"
 #include "platform/core/NetFormat.h"
 
+class BalanceDataManager;
+
 // The localization keys of cards, roles, spells, tiers, status effects, missions and mail, and the
 // texts that tell a time ago or a time left. Times are milliseconds since 1970-01-01 UTC on the
 // server's clock; now is the session's current server time. Apart from Format, a text whose
@@ -23,6 +25,18 @@ class LocalizationUtils {
     return FormatList(key, list);
   }
   static std::string FormatList(std::string_view key, std::span<const eng::FormatArg> args) noexcept;
+
+  // Card texts by the card's key, from the app's balance data (or the one given). A card type the
+  // balance data lacks gives the text of the empty key for its name, the empty text otherwise.
+  static std::string MakeCardName(int type);
+  static std::string MakeCardDesc(int type);
+  static std::string MakeCardDetailDesc(int type);
+  // A spell card's "SPELL_<action>", a hero card's "ROLE_<role>".
+  static std::string MakeCardRole(int type);
+  static std::string MakeCardName(int type, const BalanceDataManager& balance);
+  static std::string MakeCardDesc(int type, const BalanceDataManager& balance);
+  static std::string MakeCardDetailDesc(int type, const BalanceDataManager& balance);
+  static std::string MakeCardRole(int type, const BalanceDataManager& balance);
 
   static std::string MakeLeagueTierName(int tier);
   static std::string MakeStatusEffect(StatusEffectType type);

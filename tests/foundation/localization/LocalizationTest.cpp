@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "foundation/SessionInfo.h"
+#include "foundation/support/LoadedBalance.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/core/NetFormat.h"
@@ -57,6 +58,11 @@ class LocalizationUtilsTest : public ::testing::Test {
     texts["CONTEXT_VICTORY"] = "Victory";
     texts["CONTEXT_DEFEAT"] = "Defeat";
     texts["GREETING"] = "hello {0}";
+    texts[""] = "unknown card";
+    texts["CARD_NAME_Swordsman"] = "Swordsman";
+    texts["CARD_DESC_Swordsman"] = "sturdy";
+    texts["ROLE_Tanker"] = "Tank";
+    texts["SPELL_Meteor"] = "Meteor";
     Localization::Current() = Localization("test", std::move(texts));
     SessionInfo::SetCurrent(&_session);
   }
@@ -154,6 +160,22 @@ TEST_F(LocalizationUtilsTest, MailTitlesAndBodiesByCategory) {
     EXPECT_EQ(LocalizationUtils::MakeMailTitle(mail), c.title) << c.metaData;
     EXPECT_EQ(LocalizationUtils::MakeMailMessage(mail), c.message) << c.metaData;
   }
+}
+
+TEST_F(LocalizationUtilsTest, CardTextsByTheCardsKey) {
+  LoadedBalance balance;
+  const BalanceDataManager& data = *balance.manager;
+  EXPECT_EQ(LocalizationUtils::MakeCardName(1001, data), "Swordsman");
+  EXPECT_EQ(LocalizationUtils::MakeCardDesc(1001, data), "sturdy");
+  EXPECT_EQ(LocalizationUtils::MakeCardDetailDesc(1001, data), "CARD_DETAIL_DESC_Swordsman");
+  EXPECT_EQ(LocalizationUtils::MakeCardRole(1005, data), "Tank");  // the shield bearer is a Tanker
+  EXPECT_EQ(LocalizationUtils::MakeCardRole(5001, data), "Meteor");
+  // A card type that the balance data lacks.
+  EXPECT_EQ(LocalizationUtils::MakeCardName(4242, data), "unknown card");
+  EXPECT_EQ(LocalizationUtils::MakeCardDesc(4242, data), "");
+  EXPECT_EQ(LocalizationUtils::MakeCardRole(0, data), "");
+  // Without the app's balance data registered, every card is unknown.
+  EXPECT_EQ(LocalizationUtils::MakeCardName(1001), "unknown card");
 }
 
 TEST(Localization, KoreanDeviceLanguageSelectsKorean) {
