@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/core/FileIO.h"
 
 namespace eng {
 
@@ -245,13 +246,11 @@ std::vector<SynthRecipe> SoundLibrary::ParseRecipes(std::string_view text, std::
 }
 
 SoundLibrary SoundLibrary::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> text = FileIO::ReadText(path);
+  if (!text) {
     throw std::runtime_error(path + ": cannot be read");
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return SoundLibrary(ParseRecipes(text.str(), path));
+  return SoundLibrary(ParseRecipes(*text, path));
 }
 
 ClipPtr SoundLibrary::Find(std::string_view name) const {
