@@ -57,12 +57,14 @@ class RigLibrary {
   // Forgets the built rigs: the next Get builds again (after the timing table changed).
   void Clear() { _rigs.clear(); }
 
-  // Resource names of the templates RegisterTemplates serves.
+  // Resource names of the templates RegisterResources serves.
   static std::string CharacterTemplateName(std::string_view key) { return "Character/Rig (" + std::string(key) + ")"; }
   static std::string CardArtTemplateName(std::string_view key) { return "Card/SkeletonGraphic (" + std::string(key) + ")"; }
-  // Serves "Character/Rig (key)" (a world skeleton with its animator) and "Card/SkeletonGraphic
-  // (key)" (the UI graphic) from the running engine's resources, for every key Get knows.
-  void RegisterTemplates();
+  // Serves, from the running engine's resources, for every key Get knows: the rig data under the
+  // key itself (read-only, shared), "Character/Rig (key)" (a world skeleton on the sorting layer
+  // "Character" with its animator, playing "stay") and "Card/SkeletonGraphic (key)" (the UI
+  // graphic, looping "stay1"). The library must outlive that engine.
+  void RegisterResources();
 
  private:
   struct Channel {

@@ -8,6 +8,9 @@
 #include "platform/anim/RigLibrary.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonGraphic.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/EngineHarness.h"
 
@@ -235,6 +238,34 @@ TEST_F(AnimatorTest, BonesFollowTheObjectIntoTheWorld) {
   EXPECT_NEAR(damage.x, 10.0f + 0.3f * 0.12f, 0.05f);
   EXPECT_GT(damage.y, 0.5f * 0.12f * 5.0f);
   EXPECT_EQ(skeleton->BoneWorldPosition("tail"), t.Position());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(RigTest, TemplatesAndRigDataAreServedByKey) {
+  EngineHarness harness;
+  library.RegisterResources();
+  EXPECT_EQ(Resources::Load<RigData>("Swordsman").get(), library.Get("Swordsman").get());
+  EXPECT_FALSE(Resources::Load<RigData>("Unknown"));
+  EXPECT_FALSE(Resources::Load<Template>("Character/Rig (Unknown)"));
+  EXPECT_FALSE(Resources::Load<Template>("Character/Rig Swordsman"));
+
+  const auto world = Resources::Load<Template>(RigLibrary::CharacterTemplateName("Swordsman"));
+  ASSERT_TRUE(world);
+  GameObject& character = Object::Instantiate(*world);
+  const auto* skeleton = character.GetComponent<SkeletonAnimation>();
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->SortingLayerName(), "Character");
+  EXPECT_EQ(character.GetComponent<Animator>()->CurrentStateFullName(), "Base Layer.stay");
+
+  const auto card = Resources::Load<Template>(RigLibrary::CardArtTemplateName("Bat"));
+  ASSERT_TRUE(card);
+  GameObject& art = Object::Instantiate(*card);
+  EXPECT_EQ(art.GetComponent<SkeletonGraphic>()->GetSkeleton()->CurrentClip(0), "stay1");
 }
 
 }  // namespace

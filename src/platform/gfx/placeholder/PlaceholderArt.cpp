@@ -288,6 +288,26 @@ Bitmap PlaceholderArt::ResourceIcon(std::string_view name) {
   return icon;
 }
 
+Bitmap PlaceholderArt::AttributeIcon(std::string_view name) {
+  Bitmap icon(kIconSize, kIconSize);
+  Sketch s(icon, {kIconSize * 0.5f, kIconSize * 0.5f}, kIconSize / 10.0f);
+  s.Circle({0.0f, 0.0f}, 4.4f, Color(0.2f, 0.24f, 0.32f, 1));
+  if (name == "air") {
+    s.Polygon({{-2.8f, -1.6f}, {-1.0f, 2.8f}, {3.0f, 3.0f}, {1.4f, 1.4f}, {2.6f, 0.6f}, {0.8f, -0.4f}, {1.6f, -1.6f}},
+              Color(0.9f, 0.95f, 1.0f, 1));
+  } else if (name == "ground") {
+    s.Box(-3.0f, -2.8f, 6.0f, 0.8f, 0.2f, Color(0.55f, 0.4f, 0.25f, 1));
+    s.Polygon({{-1.6f, 2.6f}, {0.4f, 2.6f}, {0.4f, -0.4f}, {2.4f, -0.8f}, {2.4f, -2.0f}, {-1.6f, -2.0f}}, Color(0.75f, 0.55f, 0.35f, 1));
+  } else if (name == "back") {
+    s.Arc({-1.6f, 0.0f}, 3.0f, 0.5f, -60.0f, 60.0f, Color(0.7f, 0.5f, 0.3f, 1));
+    s.Line({0.0f, -2.6f}, {0.0f, 2.6f}, 0.15f, Color::white);
+    s.Capsule({-2.6f, 0.0f}, {2.6f, 0.0f}, 0.25f, Color(0.9f, 0.9f, 0.9f, 1));
+  } else {
+    s.Raw().Text("?", s.P(0.0f, 0.0f), static_cast<int>(s.L(5.0f)), kWhite, 2, Sketch::kInk);
+  }
+  return icon;
+}
+
 Bitmap PlaceholderArt::ShopProductIcon(std::string_view name) {
   Bitmap icon(kIconSize, kIconSize);
   Sketch s(icon, {kIconSize * 0.5f, kIconSize * 0.5f}, kIconSize / 10.0f);

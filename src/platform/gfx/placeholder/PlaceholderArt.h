@@ -41,6 +41,9 @@ class PlaceholderArt {
   static Bitmap RankIcon(int rank);
   // "gold", "coin", "crystal", "card", "emote", "trophy"; an unknown name gets a question badge.
   static Bitmap ResourceIcon(std::string_view name);
+  // Hero attributes: "air" (a wing), "ground" (a boot on the ground), "back" (a back-row bow);
+  // any other name gets the question badge.
+  static Bitmap AttributeIcon(std::string_view name);
   // Shop product pictures by their icon name: the resource it names (a trailing number makes the
   // pile bigger), a pass ticket for names with "pass", a gift box otherwise.
   static Bitmap ShopProductIcon(std::string_view name);
