@@ -79,6 +79,10 @@ void Connection::ShutdownHere() {
   _shutdown = true;
   DoClose(false);
   _reconnectTimer.cancel();
+  for (const auto& weak : _leaving) {
+    if (auto transport = weak.lock()) transport->Close(false);
+  }
+  _leaving.clear();
   // Handlers may hold what their owner is tearing down; let go of them here, not whenever the
   // last reference to this object goes.
   std::map<std::string, std::vector<std::shared_ptr<const Socket::Handler>>, std::less<>> handlers;
@@ -385,6 +389,10 @@ void Connection::DropTransport(bool graceful) {
   _pingTimer.cancel();
   if (_transport) {
     _transport->Close(graceful);
+    if (graceful) {
+      std::erase_if(_leaving, [](const auto& weak) { return weak.expired(); });
+      _leaving.push_back(_transport);
+    }
     _transport.reset();
   }
   _decoder.Reset();

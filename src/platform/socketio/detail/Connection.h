@@ -98,6 +98,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // I/O thread only.
   std::shared_ptr<Transport> _transport;
+  std::vector<std::weak_ptr<Transport>> _leaving;  // closing gracefully; cut short at shutdown
   std::uint64_t _generation = 0;
   Phase _phase = Phase::Idle;
   bool _shutdown = false;

@@ -68,7 +68,10 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
   void SendBinary(Bytes bytes) override { Queue(std::move(bytes)); }
 
   void Close(bool graceful) override {
-    if (_closing) return;
+    if (_closing) {
+      if (!graceful) Drop();  // cuts short a goodbye under way
+      return;
+    }
     _closing = true;
     _events = {};
     if (!graceful || !_open) return Drop();

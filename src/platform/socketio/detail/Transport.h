@@ -44,7 +44,7 @@ class Transport {
   virtual void SendText(std::string text) = 0;
   virtual void SendBinary(Bytes bytes) = 0;
   // Graceful: what is queued goes out, then a close handshake, within a second; otherwise the
-  // socket is dropped at once.
+  // socket is dropped at once (also when a graceful close is under way).
   virtual void Close(bool graceful) = 0;
 };
 
