@@ -46,7 +46,8 @@ class ListenerList {
   using Function = std::function<void(Args...)>;
 
   // Identity of a listener: the receiver and the method's trampoline (for a lambda, its own heap
-  // copy and the call trampoline).
+  // copy and the call trampoline). Each method has its own trampoline address, as long as the
+  // linker does not fold identical functions (no --icf=all).
   struct Key {
     void* target = nullptr;
     Invoke invoke = nullptr;

@@ -83,10 +83,22 @@ TEST(ContainerExtensions, MergeAndCallbackErrors) {
   EXPECT_EQ(visited, 2);
 }
 
+struct FakeSequence {
+  int id = 0;
+  FakeSequence& SetId(int value) {
+    id = value;
+    return *this;
+  }
+};
+struct FakeTweens {
+  static FakeSequence NewSequence() { return {}; }
+};
+
 TEST(TweenUtils, IdsStartAtOneAndNeverRepeat) {
   const int first = TweenUtils::GenerateId();
   EXPECT_GE(first, 1);
   EXPECT_EQ(TweenUtils::GenerateId(), first + 1);
+  EXPECT_EQ(TweenUtils::Sequence<FakeTweens>().id, first + 2);
 }
 
 }  // namespace
