@@ -19,12 +19,12 @@ class Battle;
 class BattleContext {
  public:
   struct Setup {
-    std::shared_ptr<const BalanceData> balanceData;  // required
-    std::shared_ptr<BattleClock> clock;              // null: a ManualBattleClock at 0
-    std::shared_ptr<BattleTransport> transport;      // may be null while nothing is sent
-    std::shared_ptr<BattleScene> scene;              // null: headless
-    EventBus* eventBus = nullptr;                    // null: the context owns a bus of its own
-    std::string userId;                              // the local user, as the session knows it
+    std::shared_ptr<const BalanceData> balanceData = nullptr;  // required
+    std::shared_ptr<BattleClock> clock = nullptr;              // null: a ManualBattleClock at 0
+    std::shared_ptr<BattleTransport> transport = nullptr;      // may be null while nothing is sent
+    std::shared_ptr<BattleScene> scene = nullptr;              // null: headless
+    EventBus* eventBus = nullptr;                              // null: the context owns a bus of its own
+    std::string userId = {};                                   // the local user, as the session knows it
   };
 
   explicit BattleContext(Setup setup);

@@ -34,6 +34,7 @@ struct ContextOptions {
   std::shared_ptr<BalanceData> balance = MakeBalance();
   std::string userId = "me";
   std::int64_t now = 1'000'000;
+  std::shared_ptr<BattleScene> scene = nullptr;
 };
 
 // One client's battle context, with its own bus and a clock the test sets.
@@ -41,7 +42,7 @@ class TestContext {
  public:
   explicit TestContext(ContextOptions options = {})
       : clock(std::make_shared<ManualBattleClock>(options.now)),
-        context(BattleContext::Setup{options.balance, clock, nullptr, nullptr, nullptr, options.userId}) {}
+        context(BattleContext::Setup{options.balance, clock, nullptr, options.scene, nullptr, options.userId}) {}
 
   Battle& battle() { return context.GetBattle(); }
   ecs::World& world() { return context.EntityWorld(); }
