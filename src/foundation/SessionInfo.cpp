@@ -8,7 +8,10 @@ namespace {
 
 class NoSession final : public SessionInfo {
  public:
-  std::string UserId() const override { return {}; }
+  const std::string& UserId() const override {
+    static const std::string none;
+    return none;
+  }
   std::int64_t GetCurrentServerTick() const override { return TimeUtils::GetCurrentClientTick(); }
 };
 

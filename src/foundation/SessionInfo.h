@@ -10,7 +10,7 @@ class SessionInfo {
  public:
   virtual ~SessionInfo() = default;
 
-  virtual std::string UserId() const = 0;
+  virtual const std::string& UserId() const = 0;
   // Milliseconds since 1970-01-01 UTC on the server's clock.
   virtual std::int64_t GetCurrentServerTick() const = 0;
 

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/core/AppInfo.h"
+
 // Whether this is a development build: the battle screen's debugging aids appear only then.
 class Debug {
  public:
-  static constexpr bool IsDebugBuild() {
-#ifdef NDEBUG
-    return false;
-#else
-    return true;
-#endif
-  }
+  static bool IsDebugBuild() { return eng::IsDevelopmentBuild(); }
 };

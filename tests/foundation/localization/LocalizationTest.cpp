@@ -22,8 +22,11 @@ constexpr std::int64_t Now = 1'750'000'000'000;
 
 class FixedSession final : public SessionInfo {
  public:
-  std::string UserId() const override { return "me"; }
+  const std::string& UserId() const override { return _me; }
   std::int64_t GetCurrentServerTick() const override { return Now; }
+
+ private:
+  std::string _me = "me";
 };
 
 // Every text shows its key and arguments, so a result names what was asked for.

@@ -139,8 +139,11 @@ TEST(PresentationTables, CardImagesChatColoursAndCameras) {
 
   class Me final : public SessionInfo {
    public:
-    std::string UserId() const override { return "me"; }
+    const std::string& UserId() const override { return _me; }
     std::int64_t GetCurrentServerTick() const override { return 0; }
+
+   private:
+    std::string _me = "me";
   } me;
   SessionInfo::SetCurrent(&me);
   const auto chat = Table<ChatColorPalette>(R"({
