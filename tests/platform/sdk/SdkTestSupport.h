@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sdk/Task.h"
+
+namespace sdktest {
+
+// Collects what a continuation reports, so that a test can see that it came exactly once.
+template <class T = std::monostate>
+class Reports {
+ public:
+  sdk::Continuation<T> Callback() {
+    return [this](const sdk::TaskResult<T>& result) { results.push_back(result); };
+  }
+  std::size_t Count() const { return results.size(); }
+  const sdk::TaskResult<T>& Only() const { return results.at(0); }
+
+  std::vector<sdk::TaskResult<T>> results;
+};
+
+// The code of a faulted result's first error; None for any other result.
+template <class T>
+sdk::AuthError FirstAuthError(const sdk::TaskResult<T>& result) {
+  if (!result.IsFaulted()) return sdk::AuthError::None;
+  const std::vector<sdk::TaskError> errors = result.Error().Flatten();
+  return errors.empty() ? sdk::AuthError::None : errors.front().authError;
+}
+
+template <class T>
+std::string FirstMessage(const sdk::TaskResult<T>& result) {
+  if (!result.IsFaulted()) return {};
+  const std::vector<sdk::TaskError> errors = result.Error().Flatten();
+  return errors.empty() ? std::string() : errors.front().message;
+}
+
+// Starts a call with a collecting continuation, runs the scheduler dry and returns the first error
+// code of each report: one entry per report, None for a success.
+template <class T, class Scheduler, class Start>
+std::vector<sdk::AuthError> ReportedCodes(Scheduler& scheduler, Start start) {
+  Reports<T> reports;
+  start(reports.Callback());
+  scheduler.RunUntilIdle();
+  std::vector<sdk::AuthError> codes;
+  for (const auto& result : reports.results) codes.push_back(FirstAuthError(result));
+  return codes;
+}
+
+inline constexpr const char* TestKey = "test-server-signing-key-0123456789abcdef";
+
+}  // namespace sdktest
