@@ -63,7 +63,7 @@ void Battle::Bind(const Core::BattleInfo& info) {
   }
 }
 
-std::int64_t Battle::ServerTime() const { return _context.Clock().GetCurrentServerTick(); }
+std::int64_t Battle::ServerTime() const { return _context.Session().GetCurrentServerTick(); }
 
 void Battle::SetState(BattleState state) {
   _state = state;

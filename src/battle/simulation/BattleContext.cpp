@@ -4,6 +4,7 @@
 
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleUtils.h"
+#include "battle/simulation/ManualSessionInfo.h"
 
 namespace {
 
@@ -14,12 +15,11 @@ BattleContext* current = nullptr;
 
 BattleContext::BattleContext(Setup setup)
     : _balance(std::move(setup.balanceData)),
-      _clock(setup.clock ? std::move(setup.clock) : std::make_shared<ManualBattleClock>()),
+      _session(setup.session ? std::move(setup.session) : std::make_shared<ManualSessionInfo>()),
       _transport(std::move(setup.transport)),
       _scene(std::move(setup.scene)),
       _ownEvents(setup.eventBus ? nullptr : std::make_unique<EventBus>()),
       _events(setup.eventBus ? setup.eventBus : _ownEvents.get()),
-      _userId(std::move(setup.userId)),
       _battle(std::make_unique<Battle>(*this)),
       _world(std::make_unique<ecs::World>()) {}
 

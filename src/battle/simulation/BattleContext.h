@@ -4,27 +4,27 @@
 #include <string>
 
 #include "battle/simulation/BattleBalance.h"
-#include "battle/simulation/BattleClock.h"
 #include "battle/simulation/BattleScene.h"
 #include "battle/simulation/BattleTransport.h"
+#include "foundation/SessionInfo.h"
 #include "foundation/events/EventBus.h"
 #include "platform/ecs/World.h"
 
 class Battle;
 
 // Everything one client's battle runs on: the battle state, the entity world, the event bus the
-// battle raises on, the server clock, the transport to the server, the scene, the balance data and
-// the id counters. Nothing of the simulation is global, so tests run two clients in one process;
+// battle raises on, the session (the local user and the server's clock), the transport to the
+// server, the scene, the balance data and the id counters. Nothing of the simulation is global, so tests run two clients in one process;
 // the app makes one context and registers it as Current for the static accessors.
 class BattleContext {
  public:
   struct Setup {
     std::shared_ptr<const BalanceData> balanceData = nullptr;  // required
-    std::shared_ptr<BattleClock> clock = nullptr;              // null: a ManualBattleClock at 0
+    // Read live, so the app's context follows logins. Null: a ManualSessionInfo with no user at 0.
+    std::shared_ptr<const SessionInfo> session = nullptr;
     std::shared_ptr<BattleTransport> transport = nullptr;      // may be null while nothing is sent
     std::shared_ptr<BattleScene> scene = nullptr;              // null: headless
     EventBus* eventBus = nullptr;                              // null: the context owns a bus of its own
-    std::string userId = {};                                   // the local user, as the session knows it
   };
 
   explicit BattleContext(Setup setup);
@@ -44,15 +44,15 @@ class BattleContext {
   const ecs::World& EntityWorld() const { return *_world; }
   EventBus& Events() const { return *_events; }
   const BattleBalance& Balance() const { return _balance; }
-  BattleClock& Clock() const { return *_clock; }
+  const SessionInfo& Session() const { return *_session; }
   // Throws std::logic_error when the context was made without one.
   BattleTransport& Transport() const;
   bool HasTransport() const { return _transport != nullptr; }
   // Null in a headless battle.
   BattleScene* Scene() const { return _scene.get(); }
 
-  const std::string& UserId() const { return _userId; }
-  void SetUserId(std::string userId) { _userId = std::move(userId); }
+  // The local user, as the session knows it now.
+  const std::string& UserId() const { return _session->UserId(); }
 
   // Seconds in ticks at the balance data's tick rate.
   int TimeToTick(float seconds) const;
@@ -69,12 +69,11 @@ class BattleContext {
 
  private:
   BattleBalance _balance;
-  std::shared_ptr<BattleClock> _clock;
+  std::shared_ptr<const SessionInfo> _session;
   std::shared_ptr<BattleTransport> _transport;
   std::shared_ptr<BattleScene> _scene;
   std::unique_ptr<EventBus> _ownEvents;
   EventBus* _events;
-  std::string _userId;
   int _commandIdSeed = 0;
   int _statusEffectIdSeed = 0;
   std::unique_ptr<Battle> _battle;

@@ -85,6 +85,14 @@ TEST(BattleBind, AUserWhoIsNotAPlayerLeavesTheBattleUnbound) {
   EXPECT_EQ(battle.Name(0).Value(), "");
 }
 
+TEST(BattleBind, TheLocalUserIsTheSessionsAtTheTimeOfBinding) {
+  TestContext client({.userId = ""});  // made before the login, as the app makes its context
+  client.session->SetUserId("rival");
+  client.battle().Bind(MakeInfo());
+  EXPECT_EQ(client.battle().ControlPlayerNo(), 1);
+  EXPECT_EQ(client.battle().GetSide(TeamType::Blue), SideType::Left);
+}
+
 TEST(BattleBind, MorePlayersThanTheFeedsHoldIsAClearError) {
   TestContext client;
   std::vector<Core::BattlePlayerInfo> players;
@@ -104,7 +112,7 @@ TEST(BattleState, SetterSideEffects) {
   EXPECT_EQ(battle.StartTime(), 0);
   battle.SetState(BattleState::Playing);
   EXPECT_EQ(battle.StartTime(), 1'001'000);
-  client.clock->Advance(250);
+  client.session->Advance(250);
   battle.SetState(BattleState::Playing);  // the later call wins
   EXPECT_EQ(battle.StartTime(), 1'001'250);
 
@@ -137,14 +145,14 @@ TEST(BattleState, SynchronizingKeepsTheFirstStartTime) {
   Battle& battle = client.battle();
   EXPECT_EQ(battle.ElapsedFromSynchronizeStarTime(), 0);
   battle.SetIsSynchronizing(true);
-  client.clock->Advance(150);
+  client.session->Advance(150);
   battle.SetIsSynchronizing(true);
-  client.clock->Advance(100);
+  client.session->Advance(100);
   EXPECT_EQ(battle.ElapsedFromSynchronizeStarTime(), 250);
   battle.SetIsSynchronizing(false);
   EXPECT_EQ(battle.ElapsedFromSynchronizeStarTime(), 0);
   battle.SetIsSynchronizing(true);
-  client.clock->Advance(30);
+  client.session->Advance(30);
   EXPECT_EQ(battle.ElapsedFromSynchronizeStarTime(), 30);
 }
 

@@ -7,6 +7,7 @@
 
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
+#include "battle/simulation/ManualSessionInfo.h"
 #include "foundation/balance/BalanceData.h"
 #include "foundation/core/BattleInfo.h"
 
@@ -37,17 +38,17 @@ struct ContextOptions {
   std::shared_ptr<BattleScene> scene = nullptr;
 };
 
-// One client's battle context, with its own bus and a clock the test sets.
+// One client's battle context, with its own bus and a session the test sets.
 class TestContext {
  public:
   explicit TestContext(ContextOptions options = {})
-      : clock(std::make_shared<ManualBattleClock>(options.now)),
-        context(BattleContext::Setup{options.balance, clock, nullptr, options.scene, nullptr, options.userId}) {}
+      : session(std::make_shared<ManualSessionInfo>(options.userId, options.now)),
+        context(BattleContext::Setup{options.balance, session, nullptr, options.scene, nullptr}) {}
 
   Battle& battle() { return context.GetBattle(); }
   ecs::World& world() { return context.EntityWorld(); }
 
-  std::shared_ptr<ManualBattleClock> clock;
+  std::shared_ptr<ManualSessionInfo> session;
   BattleContext context;
 };
 
