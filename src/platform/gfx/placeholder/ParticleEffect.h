@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/placeholder/ParticleSimulation.h"
+
+namespace eng {
+
+// A placeholder effect in the world: plays its preset each time it is enabled (a pooled effect
+// starts over when it is taken again), on the game clock, drawn at its transform.
+class ParticleEffect : public Renderer {
+ public:
+  void SetPreset(std::shared_ptr<const FxPreset> preset);
+  const std::shared_ptr<const FxPreset>& Preset() const { return _simulation.Preset(); }
+  void Play() { _simulation.Play(); }
+  void Stop() { _simulation.Stop(); }
+  bool IsAlive() const { return _simulation.IsAlive(); }
+  const ParticleSimulation& Simulation() const { return _simulation; }
+
+  void Draw(RenderContext& context) override;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  ParticleSimulation _simulation;
+};
+
+}  // namespace eng
