@@ -21,7 +21,7 @@ using sdk::AuthUser;
 using sdk::LocalAuthService;
 using sdktest::FirstAuthError;
 using sdktest::FirstMessage;
-using sdktest::ReportedCodes;
+using sdktest::ReportsOf;
 using sdktest::Reports;
 using sdktest::TestKey;
 using testing::HasSubstr;
@@ -165,18 +165,18 @@ TEST_F(LocalAuthServiceTest, TheKeyComesFromTheEnvironmentOrItsFile) {
 
 TEST_F(LocalAuthServiceTest, EveryCallOnNoIdentityFaultsOnce) {
   auto service = Make();
-  using Codes = std::vector<AuthError>;
+  using Codes = std::vector<sdktest::Reported>;
   const std::pair<const char*, std::function<Codes()>> calls[] = {
-      {"link", [&] { return ReportedCodes<AuthUser>(*scheduler, [&](auto then) {
+      {"link", [&] { return ReportsOf<AuthUser>(*scheduler, [&](auto then) {
          service->LinkWithCredentialAsync(sdk::Credential::Google("t"), then); }); }},
-      {"unlink", [&] { return ReportedCodes<AuthUser>(*scheduler, [&](auto then) {
+      {"unlink", [&] { return ReportsOf<AuthUser>(*scheduler, [&](auto then) {
          service->UnlinkAsync(sdk::ProviderIds::Google, then); }); }},
-      {"reload", [&] { return ReportedCodes<std::monostate>(*scheduler, [&](auto then) { service->ReloadUserAsync(then); }); }},
-      {"display name", [&] { return ReportedCodes<std::monostate>(*scheduler, [&](auto then) {
+      {"reload", [&] { return ReportsOf<std::monostate>(*scheduler, [&](auto then) { service->ReloadUserAsync(then); }); }},
+      {"display name", [&] { return ReportsOf<std::monostate>(*scheduler, [&](auto then) {
          service->UpdateDisplayNameAsync("Kim", then); }); }},
-      {"token", [&] { return ReportedCodes<std::string>(*scheduler, [&](auto then) { service->GetIdTokenAsync(true, then); }); }},
+      {"token", [&] { return ReportsOf<std::string>(*scheduler, [&](auto then) { service->GetIdTokenAsync(true, then); }); }},
   };
-  for (const auto& [name, call] : calls) EXPECT_THAT(call(), testing::ElementsAre(AuthError::NoSignedInUser)) << name;
+  for (const auto& [name, call] : calls) EXPECT_THAT(call(), testing::ElementsAre(sdktest::Reported::Fault(AuthError::NoSignedInUser))) << name;
 }
 
 TEST_F(LocalAuthServiceTest, ProvidersBeyondReachFaultWithAReason) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,30 @@ std::string FirstMessage(const sdk::TaskResult<T>& result) {
   return errors.empty() ? std::string() : errors.front().message;
 }
 
-// Starts a call with a collecting continuation, runs the scheduler dry and returns the first error
-// code of each report: one entry per report, None for a success.
+// How one report ended: its status and, for a fault, its first error's code.
+struct Reported {
+  sdk::TaskStatus status = sdk::TaskStatus::Completed;
+  sdk::AuthError code = sdk::AuthError::None;
+
+  static Reported Success() { return {}; }
+  static Reported Canceled() { return {sdk::TaskStatus::Canceled, sdk::AuthError::None}; }
+  static Reported Fault(sdk::AuthError code) { return {sdk::TaskStatus::Faulted, code}; }
+  bool operator==(const Reported&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Reported& r) {
+    return out << "{status " << static_cast<int>(r.status) << ", " << sdk::AuthErrorName(r.code) << "}";
+  }
+};
+
+// Starts a call with a collecting continuation, runs the scheduler dry and returns one entry per
+// report.
 template <class T, class Scheduler, class Start>
-std::vector<sdk::AuthError> ReportedCodes(Scheduler& scheduler, Start start) {
+std::vector<Reported> ReportsOf(Scheduler& scheduler, Start start) {
   Reports<T> reports;
   start(reports.Callback());
   scheduler.RunUntilIdle();
-  std::vector<sdk::AuthError> codes;
-  for (const auto& result : reports.results) codes.push_back(FirstAuthError(result));
-  return codes;
+  std::vector<Reported> reported;
+  for (const auto& result : reports.results) reported.push_back({result.Status(), FirstAuthError(result)});
+  return reported;
 }
 
 inline constexpr const char* TestKey = "test-server-signing-key-0123456789abcdef";
