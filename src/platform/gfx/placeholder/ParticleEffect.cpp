@@ -1,5 +1,6 @@
 #include "platform/gfx/placeholder/ParticleEffect.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/engine/Time.h"
@@ -17,9 +18,14 @@ void ParticleEffect::OnEnable() {
   _simulation.Play();
 }
 
-void ParticleEffect::Update() {
+void ParticleEffect::Update() { Simulate(Time::DeltaTime()); }
+
+void ParticleEffect::Simulate(float seconds) {
   const Transform& t = GetTransform();
-  _simulation.Update(Time::DeltaTime(), [&t](Vector3 local) { return t.TransformPoint(local); });
+  // In steps of a frame, so rates and motion come out as they would have played.
+  for (float left = seconds; left > 0.0f; left -= 1.0f / 60.0f) {
+    _simulation.Update(std::min(left, 1.0f / 60.0f), [&t](Vector3 local) { return t.TransformPoint(local); });
+  }
 }
 
 void ParticleEffect::Draw(RenderContext& context) {

@@ -16,6 +16,8 @@ class ParticleEffect : public Renderer {
   void Play() { _simulation.Play(); }
   void Stop() { _simulation.Stop(); }
   bool IsAlive() const { return _simulation.IsAlive(); }
+  // Runs the effect ahead by `seconds` at once (a pre-warmed effect, a still picture of it).
+  void Simulate(float seconds);
   const ParticleSimulation& Simulation() const { return _simulation; }
 
   void Draw(RenderContext& context) override;
