@@ -22,9 +22,7 @@ std::shared_ptr<AppleSignIn> AppleSignIn::MakeDefault() { return std::make_share
 
 void UnavailableAppleSignIn::LoginWithAppleId(const AppleLoginArgs&, SuccessCallback, ErrorCallback onError) {
   if (!onError) return;
-  Deliver([onError = std::move(onError)] {
-    onError({1000, "Sign in with Apple is not available on this platform"});
-  });
+  Deliver([onError = std::move(onError)] { onError({1000, "Sign in with Apple is not available on this platform"}); });
 }
 
 }  // namespace sdk

@@ -38,7 +38,8 @@ FakeAuthOutcome FakeAuthOutcome::Failed(TaskError error) {
 }
 
 FakeAuthOutcome FakeAuthOutcome::CredentialAlreadyInUse() {
-  return Failed(AuthError::CredentialAlreadyInUse, "this credential is already associated with a different user account");
+  return Failed(AuthError::CredentialAlreadyInUse,
+                "this credential is already associated with a different user account");
 }
 
 FakeAuthService::FakeAuthService(std::shared_ptr<Scheduler> scheduler)
@@ -65,9 +66,14 @@ void FakeAuthService::Report(Continuation<T> then, TaskResult<T> result) {
 template <class T>
 bool FakeAuthService::ReportUnless(const FakeAuthOutcome& outcome, Continuation<T>& then) {
   switch (outcome.status) {
-    case TaskStatus::Completed: return false;
-    case TaskStatus::Canceled: Report(std::move(then), TaskResult<T>::Canceled()); return true;
-    case TaskStatus::Faulted: Report(std::move(then), TaskResult<T>::Faulted(outcome.error)); return true;
+    case TaskStatus::Completed:
+      return false;
+    case TaskStatus::Canceled:
+      Report(std::move(then), TaskResult<T>::Canceled());
+      return true;
+    case TaskStatus::Faulted:
+      Report(std::move(then), TaskResult<T>::Faulted(outcome.error));
+      return true;
   }
   return false;
 }
@@ -93,7 +99,8 @@ void FakeAuthService::SignInWithCredentialAsync(const Credential& credential, Co
     _user = std::move(outcome.user);
   } else {
     const std::string serial = std::to_string(++_serial);
-    _user = AuthUser{"user-" + serial, "", false, {{credential.providerId, credential.providerId + "-" + serial, "", ""}}};
+    _user =
+        AuthUser{"user-" + serial, "", false, {{credential.providerId, credential.providerId + "-" + serial, "", ""}}};
   }
   Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
 }
@@ -104,14 +111,16 @@ void FakeAuthService::LinkWithCredentialAsync(const Credential& credential, Cont
   if (!_user) return Report(std::move(then), TaskResult<AuthUser>::Faulted(NotSigned()));
   if (FindProvider(*_user, credential.providerId) != _user->providerData.end()) {
     return Report(std::move(then), TaskResult<AuthUser>::Faulted(TaskError::Auth(
-                                       AuthError::ProviderAlreadyLinked, "the identity is already linked with " + credential.providerId)));
+                                       AuthError::ProviderAlreadyLinked,
+                                       "the identity is already linked with " + credential.providerId)));
   }
   FakeAuthOutcome outcome = Next(Operation::LinkWithCredential);
   if (ReportUnless(outcome, then)) return;
   if (outcome.user) {
     _user = std::move(outcome.user);
   } else {
-    _user->providerData.push_back({credential.providerId, credential.providerId + "-" + std::to_string(++_serial), "", ""});
+    _user->providerData.push_back(
+        {credential.providerId, credential.providerId + "-" + std::to_string(++_serial), "", ""});
     _user->isAnonymous = false;
   }
   Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
@@ -122,8 +131,9 @@ void FakeAuthService::UnlinkAsync(std::string_view providerId, Continuation<Auth
   if (!_user) return Report(std::move(then), TaskResult<AuthUser>::Faulted(NotSigned()));
   const auto entry = FindProvider(*_user, providerId);
   if (entry == _user->providerData.end()) {
-    return Report(std::move(then), TaskResult<AuthUser>::Faulted(TaskError::Auth(
-                                       AuthError::NoSuchProvider, "the identity is not linked with " + std::string(providerId))));
+    return Report(std::move(then),
+                  TaskResult<AuthUser>::Faulted(TaskError::Auth(
+                      AuthError::NoSuchProvider, "the identity is not linked with " + std::string(providerId))));
   }
   FakeAuthOutcome outcome = Next(Operation::Unlink);
   if (ReportUnless(outcome, then)) return;

@@ -47,7 +47,8 @@ std::string TextMember(const nlohmann::json& object, const char* name) {
 std::int64_t TimeMember(const nlohmann::json& object, const char* name) {
   const nlohmann::json& value = Member(object, name);
   if (!value.is_number_integer()) throw TokenError(std::string("the token's \"") + name + "\" is not a whole number");
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     throw TokenError(std::string("the token's \"") + name + "\" is out of range");
   }
   return value.get<std::int64_t>();
@@ -58,7 +59,7 @@ std::int64_t TimeMember(const nlohmann::json& object, const char* name) {
 std::string IdToken::Sign(const IdTokenClaims& claims, std::string_view key) {
   CheckKey(key);
   const nlohmann::json header = {{"alg", "HS256"}, {"typ", "JWT"}};
-  const nlohmann::json payload = {{"iss", Issuer},          {"sub", claims.uid},      {"provider", claims.provider},
+  const nlohmann::json payload = {{"iss", Issuer},          {"sub", claims.uid},       {"provider", claims.provider},
                                   {"iat", claims.issuedAt}, {"exp", claims.expiresAt}, {"jti", claims.tokenId}};
   const auto dump = [](const nlohmann::json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -100,7 +101,8 @@ IdTokenClaims IdToken::Verify(std::string_view token, std::string_view key, std:
   claims.provider = TextMember(payload, "provider");
   claims.issuedAt = TimeMember(payload, "iat");
   claims.expiresAt = TimeMember(payload, "exp");
-  if (const auto it = payload.find("jti"); it != payload.end() && it->is_string()) claims.tokenId = it->get<std::string>();
+  if (const auto it = payload.find("jti"); it != payload.end() && it->is_string())
+    claims.tokenId = it->get<std::string>();
   if (claims.uid.empty()) throw TokenError("the token names no user");
   if (claims.expiresAt <= nowSeconds) throw TokenError("the token has expired");
   if (claims.issuedAt > nowSeconds + AllowedClockSkewSeconds) throw TokenError("the token is issued in the future");

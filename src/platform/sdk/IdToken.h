@@ -15,11 +15,11 @@ class TokenError : public std::runtime_error {
 };
 
 struct IdTokenClaims {
-  std::string uid;       // "sub"
-  std::string provider;  // "provider": "anonymous" or the linked provider's id
+  std::string uid;             // "sub"
+  std::string provider;        // "provider": "anonymous" or the linked provider's id
   std::int64_t issuedAt = 0;   // "iat", seconds since 1970-01-01 UTC
   std::int64_t expiresAt = 0;  // "exp", seconds since 1970-01-01 UTC
-  std::string tokenId;   // "jti": random, so that two tokens minted in one second differ
+  std::string tokenId;         // "jti": random, so that two tokens minted in one second differ
 };
 
 // The ID tokens of the local sign-in backend: a compact JWT signed with HMAC-SHA256,

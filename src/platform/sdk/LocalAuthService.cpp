@@ -28,7 +28,8 @@ nlohmann::json ToJson(const AuthUser& user) {
     providers.push_back(
         {{"providerId", info.providerId}, {"uid", info.uid}, {"displayName", info.displayName}, {"email", info.email}});
   }
-  return {{"uid", user.uid}, {"displayName", user.displayName}, {"anonymous", user.isAnonymous}, {"providers", providers}};
+  return {
+      {"uid", user.uid}, {"displayName", user.displayName}, {"anonymous", user.isAnonymous}, {"providers", providers}};
 }
 
 std::string Text(const nlohmann::json& object, const char* name) {
@@ -62,8 +63,9 @@ std::int64_t NowSeconds() {
 TaskError NotSigned() { return TaskError::Auth(AuthError::NoSignedInUser, "no identity is signed in"); }
 
 TaskError Unreachable(std::string_view providerId) {
-  return TaskError::Auth(AuthError::ProviderUnavailable,
-                         "sign-in with " + std::string(providerId) + " needs its identity provider, which this build cannot reach");
+  return TaskError::Auth(
+      AuthError::ProviderUnavailable,
+      "sign-in with " + std::string(providerId) + " needs its identity provider, which this build cannot reach");
 }
 
 }  // namespace
@@ -164,7 +166,8 @@ void LocalAuthService::SignInAnonymouslyAsync(Continuation<AuthUser> then) {
   if (_user && _user->isAnonymous) return Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
   // Without a key no token could be minted: refuse the identity now rather than at the first token.
   if (_key.empty()) {
-    return Report(std::move(then), TaskResult<AuthUser>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem)));
+    return Report(std::move(then),
+                  TaskResult<AuthUser>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem)));
   }
   AuthUser user;
   try {
@@ -192,8 +195,9 @@ void LocalAuthService::UnlinkAsync(std::string_view providerId, Continuation<Aut
   const auto entry = std::find_if(user.providerData.begin(), user.providerData.end(),
                                   [&](const UserInfo& info) { return info.providerId == providerId; });
   if (entry == user.providerData.end()) {
-    return Report(std::move(then), TaskResult<AuthUser>::Faulted(TaskError::Auth(
-                                       AuthError::NoSuchProvider, "the identity is not linked with " + std::string(providerId))));
+    return Report(std::move(then),
+                  TaskResult<AuthUser>::Faulted(TaskError::Auth(
+                      AuthError::NoSuchProvider, "the identity is not linked with " + std::string(providerId))));
   }
   user.providerData.erase(entry);
   user.isAnonymous = user.providerData.empty();
@@ -222,7 +226,8 @@ void LocalAuthService::ReloadUserAsync(Continuation<> then) {
     case FileState::Corrupt:
       _user.reset();
       _token.clear();
-      return Report(std::move(then), TaskResult<>::Faulted(TaskError::Auth(AuthError::InvalidUserToken, stored.problem)));
+      return Report(std::move(then),
+                    TaskResult<>::Faulted(TaskError::Auth(AuthError::InvalidUserToken, stored.problem)));
     case FileState::Missing:
       if (_userFile.empty()) return Report(std::move(then), TaskResult<>::Succeeded());
       _user.reset();
@@ -244,17 +249,19 @@ void LocalAuthService::UpdateDisplayNameAsync(std::string_view displayName, Cont
 
 void LocalAuthService::GetIdTokenAsync(bool forceRefresh, Continuation<std::string> then) {
   if (!_user) return Report(std::move(then), TaskResult<std::string>::Faulted(NotSigned()));
-  const bool fresh = !_token.empty() && _tokenUid == _user->uid &&
-                     _tokenExpiresAt - NowSeconds() >= TokenRefreshMarginSeconds;
+  const bool fresh =
+      !_token.empty() && _tokenUid == _user->uid && _tokenExpiresAt - NowSeconds() >= TokenRefreshMarginSeconds;
   if (fresh && !forceRefresh) return Report(std::move(then), TaskResult<std::string>::Succeeded(_token));
   Report(std::move(then), MintToken());
 }
 
 TaskResult<std::string> LocalAuthService::MintToken() {
-  if (_key.empty()) return TaskResult<std::string>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem));
+  if (_key.empty())
+    return TaskResult<std::string>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem));
   IdTokenClaims claims;
   claims.uid = _user->uid;
-  claims.provider = _user->providerData.empty() ? std::string(kAnonymousProvider) : _user->providerData.front().providerId;
+  claims.provider =
+      _user->providerData.empty() ? std::string(kAnonymousProvider) : _user->providerData.front().providerId;
   claims.issuedAt = NowSeconds();
   claims.expiresAt = claims.issuedAt + _tokenLifetime.count();
   try {

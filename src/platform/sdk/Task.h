@@ -18,7 +18,7 @@ enum class TaskErrorKind {
   Auth,          // the sign-in service's own error: authError holds its code
   GoogleSignIn,  // an interactive Google sign-in: googleStatus holds why it ended
   Other,
-  Combined,      // several errors at once: inner holds them
+  Combined,  // several errors at once: inner holds them
 };
 
 // What a failed platform task carries: one error, or a combination of errors (possibly nested).

@@ -9,7 +9,8 @@ void UnavailableGoogleSignIn::SignInAsync(Continuation<GoogleAccount> then) {
   if (!then) return;
   _scheduler->Post([then = std::move(then)] {
     then(TaskResult<GoogleAccount>::Faulted(TaskError::GoogleSignIn(
-        GoogleSignInStatus::Unavailable, "Google sign-in is not available: this build cannot reach Google's identity provider")));
+        GoogleSignInStatus::Unavailable,
+        "Google sign-in is not available: this build cannot reach Google's identity provider")));
   });
 }
 

@@ -1,9 +1,9 @@
-#include "platform/sdk/Crypto.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "platform/sdk/Crypto.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "platform/sdk/FakeAuthService.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "platform/sdk/FakeAuthService.h"
 #include "platform/sdk/ManualScheduler.h"
 #include "platform/sdk/SdkTestSupport.h"
 
@@ -21,14 +20,15 @@ using sdktest::Reports;
 using sdktest::ReportsOf;
 using testing::ElementsAre;
 
-const Operation kOperations[] = {Operation::SignInAnonymously, Operation::SignInWithCredential,
-                                 Operation::LinkWithCredential, Operation::Unlink,
-                                 Operation::ReloadUser,         Operation::UpdateDisplayName,
-                                 Operation::GetIdToken};
+const Operation kOperations[] = {
+    Operation::SignInAnonymously, Operation::SignInWithCredential, Operation::LinkWithCredential, Operation::Unlink,
+    Operation::ReloadUser,        Operation::UpdateDisplayName,    Operation::GetIdToken};
 
 AuthUser GoogleUser() { return {"user-google", "Kim", false, {{std::string(ProviderIds::Google), "g-1", "Kim", ""}}}; }
 
-Credential AppleCredential() { return Credential::OAuth(std::string(ProviderIds::Apple), "apple-token", "nonce", "code"); }
+Credential AppleCredential() {
+  return Credential::OAuth(std::string(ProviderIds::Apple), "apple-token", "nonce", "code");
+}
 
 class FakeAuthServiceTest : public testing::Test {
  protected:
@@ -38,9 +38,11 @@ class FakeAuthServiceTest : public testing::Test {
       case Operation::SignInAnonymously:
         return ReportsOf<AuthUser>(*scheduler, [&](auto then) { fake.SignInAnonymouslyAsync(then); });
       case Operation::SignInWithCredential:
-        return ReportsOf<AuthUser>(*scheduler, [&](auto then) { fake.SignInWithCredentialAsync(AppleCredential(), then); });
+        return ReportsOf<AuthUser>(*scheduler,
+                                   [&](auto then) { fake.SignInWithCredentialAsync(AppleCredential(), then); });
       case Operation::LinkWithCredential:
-        return ReportsOf<AuthUser>(*scheduler, [&](auto then) { fake.LinkWithCredentialAsync(AppleCredential(), then); });
+        return ReportsOf<AuthUser>(*scheduler,
+                                   [&](auto then) { fake.LinkWithCredentialAsync(AppleCredential(), then); });
       case Operation::Unlink:
         return ReportsOf<AuthUser>(*scheduler, [&](auto then) { fake.UnlinkAsync(ProviderIds::Google, then); });
       case Operation::ReloadUser:
@@ -66,8 +68,10 @@ TEST_F(FakeAuthServiceTest, EveryOperationReportsEachOutcomeExactlyOnce) {
       {"unscripted", std::nullopt, Reported::Success()},
       {"success", FakeAuthOutcome::Success(), Reported::Success()},
       {"canceled", FakeAuthOutcome::Canceled(), Reported::Canceled()},
-      {"network failure", FakeAuthOutcome::Failed(AuthError::NetworkRequestFailed), Reported::Fault(AuthError::NetworkRequestFailed)},
-      {"credential in use", FakeAuthOutcome::CredentialAlreadyInUse(), Reported::Fault(AuthError::CredentialAlreadyInUse)},
+      {"network failure", FakeAuthOutcome::Failed(AuthError::NetworkRequestFailed),
+       Reported::Fault(AuthError::NetworkRequestFailed)},
+      {"credential in use", FakeAuthOutcome::CredentialAlreadyInUse(),
+       Reported::Fault(AuthError::CredentialAlreadyInUse)},
   };
   for (const Operation operation : kOperations) {
     for (const auto& outcome : outcomes) {
@@ -109,7 +113,8 @@ TEST_F(FakeAuthServiceTest, RefusalsOfTheStateComeFirstAndLeaveTheScript) {
   fake.Script(Operation::LinkWithCredential, FakeAuthOutcome::CredentialAlreadyInUse());
   for (const Operation operation : {Operation::LinkWithCredential, Operation::Unlink, Operation::ReloadUser,
                                     Operation::UpdateDisplayName, Operation::GetIdToken}) {
-    EXPECT_THAT(Call(operation), ElementsAre(Reported::Fault(AuthError::NoSignedInUser))) << static_cast<int>(operation);
+    EXPECT_THAT(Call(operation), ElementsAre(Reported::Fault(AuthError::NoSignedInUser)))
+        << static_cast<int>(operation);
   }
   fake.SetCurrentUser(AuthUser{"u", "", false, {{std::string(ProviderIds::Apple), "a", "", ""}}});
   EXPECT_THAT(Call(Operation::LinkWithCredential), ElementsAre(Reported::Fault(AuthError::ProviderAlreadyLinked)));

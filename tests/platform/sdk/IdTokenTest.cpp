@@ -1,5 +1,3 @@
-#include "platform/sdk/IdToken.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 
 #include "platform/sdk/Base64Url.h"
 #include "platform/sdk/Crypto.h"
+#include "platform/sdk/IdToken.h"
 #include "platform/sdk/SdkTestSupport.h"
 
 namespace {
@@ -33,7 +32,9 @@ std::string SignRaw(const std::string& header, const std::string& payload, std::
   return input + "." + Base64Url::Encode(std::string(mac.begin(), mac.end()));
 }
 
-std::string SignPayload(const nlohmann::json& payload) { return SignRaw(R"({"alg":"HS256","typ":"JWT"})", payload.dump()); }
+std::string SignPayload(const nlohmann::json& payload) {
+  return SignRaw(R"({"alg":"HS256","typ":"JWT"})", payload.dump());
+}
 
 TEST(Base64Url, EncodesUnpaddedAndDecodesOnlyTheCanonicalForm) {
   const struct {

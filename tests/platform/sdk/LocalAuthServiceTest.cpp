@@ -1,5 +1,3 @@
-#include "platform/sdk/LocalAuthService.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/TestFolders.h"
 #include "platform/sdk/IdToken.h"
+#include "platform/sdk/LocalAuthService.h"
 #include "platform/sdk/ManualScheduler.h"
 #include "platform/sdk/SdkTestSupport.h"
 #include "platform/sdk/Settings.h"
@@ -21,8 +20,8 @@ using sdk::AuthUser;
 using sdk::LocalAuthService;
 using sdktest::FirstAuthError;
 using sdktest::FirstMessage;
-using sdktest::ReportsOf;
 using sdktest::Reports;
+using sdktest::ReportsOf;
 using sdktest::TestKey;
 using testing::HasSubstr;
 
@@ -167,16 +166,27 @@ TEST_F(LocalAuthServiceTest, EveryCallOnNoIdentityFaultsOnce) {
   auto service = Make();
   using Codes = std::vector<sdktest::Reported>;
   const std::pair<const char*, std::function<Codes()>> calls[] = {
-      {"link", [&] { return ReportsOf<AuthUser>(*scheduler, [&](auto then) {
-         service->LinkWithCredentialAsync(sdk::Credential::Google("t"), then); }); }},
-      {"unlink", [&] { return ReportsOf<AuthUser>(*scheduler, [&](auto then) {
-         service->UnlinkAsync(sdk::ProviderIds::Google, then); }); }},
-      {"reload", [&] { return ReportsOf<std::monostate>(*scheduler, [&](auto then) { service->ReloadUserAsync(then); }); }},
-      {"display name", [&] { return ReportsOf<std::monostate>(*scheduler, [&](auto then) {
-         service->UpdateDisplayNameAsync("Kim", then); }); }},
-      {"token", [&] { return ReportsOf<std::string>(*scheduler, [&](auto then) { service->GetIdTokenAsync(true, then); }); }},
+      {"link",
+       [&] {
+         return ReportsOf<AuthUser>(
+             *scheduler, [&](auto then) { service->LinkWithCredentialAsync(sdk::Credential::Google("t"), then); });
+       }},
+      {"unlink",
+       [&] {
+         return ReportsOf<AuthUser>(*scheduler,
+                                    [&](auto then) { service->UnlinkAsync(sdk::ProviderIds::Google, then); });
+       }},
+      {"reload",
+       [&] { return ReportsOf<std::monostate>(*scheduler, [&](auto then) { service->ReloadUserAsync(then); }); }},
+      {"display name",
+       [&] {
+         return ReportsOf<std::monostate>(*scheduler, [&](auto then) { service->UpdateDisplayNameAsync("Kim", then); });
+       }},
+      {"token",
+       [&] { return ReportsOf<std::string>(*scheduler, [&](auto then) { service->GetIdTokenAsync(true, then); }); }},
   };
-  for (const auto& [name, call] : calls) EXPECT_THAT(call(), testing::ElementsAre(sdktest::Reported::Fault(AuthError::NoSignedInUser))) << name;
+  for (const auto& [name, call] : calls)
+    EXPECT_THAT(call(), testing::ElementsAre(sdktest::Reported::Fault(AuthError::NoSignedInUser))) << name;
 }
 
 TEST_F(LocalAuthServiceTest, ProvidersBeyondReachFaultWithAReason) {
@@ -237,7 +247,8 @@ TEST_F(LocalAuthServiceTest, ReloadNoticesAnIdentityThatIsNoLongerKept) {
   } cases[] = {
       {"unchanged", [] {}, AuthError::None},
       {"removed", [&] { std::filesystem::remove(UserFile()); }, AuthError::UserNotFound},
-      {"another identity", [&] { eng::FileIO::WriteText(UserFile(), R"({"uid":"other"})"); }, AuthError::InvalidUserToken},
+      {"another identity", [&] { eng::FileIO::WriteText(UserFile(), R"({"uid":"other"})"); },
+       AuthError::InvalidUserToken},
       {"corrupt", [&] { eng::FileIO::WriteText(UserFile(), "{"); }, AuthError::InvalidUserToken},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "platform/sdk/Scheduler.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include "platform/engine/testing/EngineHarness.h"
 #include "platform/sdk/FakeAuthService.h"
 #include "platform/sdk/ManualScheduler.h"
+#include "platform/sdk/Scheduler.h"
 
 namespace {
 

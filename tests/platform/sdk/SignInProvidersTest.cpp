@@ -81,7 +81,8 @@ TEST(FakeAppleSignIn, ReportsEachLoginOnceAndKeepsItsArguments) {
   apple.Script(named);
   apple.Script(AppleError{1001, "The user canceled the sign-in"});
   AppleReports reports;
-  for (int i = 0; i < 3; ++i) apple.LoginWithAppleId({true, false, "hashed-" + std::to_string(i)}, reports.Success(), reports.Error());
+  for (int i = 0; i < 3; ++i)
+    apple.LoginWithAppleId({true, false, "hashed-" + std::to_string(i)}, reports.Success(), reports.Error());
   apple.Update();
   apple.Update();
   EXPECT_THAT(reports.users, testing::ElementsAre("apple-kim", "apple-user-3"));

@@ -1,7 +1,7 @@
-#include "platform/sdk/Task.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "platform/sdk/Task.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ TEST(TaskResult, AFaultAlwaysHoldsACombinationThatFlattensInOrder) {
   ASSERT_EQ(single.Error().Flatten().size(), 1u);
   EXPECT_EQ(single.Error().Flatten()[0].authError, AuthError::CredentialAlreadyInUse);
 
-  const auto nested = TaskResult<>::Faulted(TaskError::Combined(
-      {TaskError::Other("IoError", "a"), TaskError::Combined({TaskError::Other("IoError", "b"), TaskError::Other("X", "c")}),
-       TaskError::GoogleSignIn(sdk::GoogleSignInStatus::Canceled, "d")}));
+  const auto nested = TaskResult<>::Faulted(
+      TaskError::Combined({TaskError::Other("IoError", "a"),
+                           TaskError::Combined({TaskError::Other("IoError", "b"), TaskError::Other("X", "c")}),
+                           TaskError::GoogleSignIn(sdk::GoogleSignInStatus::Canceled, "d")}));
   EXPECT_THAT(Messages(nested.Error().Flatten()), testing::ElementsAre("a", "b", "c", "d"));
 }
 
