@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
+#include "platform/engine/Resources.h"
 
 namespace eng {
 
@@ -251,6 +253,15 @@ SoundLibrary SoundLibrary::Load(const std::string& path) {
     throw std::runtime_error(path + ": cannot be read");
   }
   return SoundLibrary(ParseRecipes(*text, path));
+}
+
+SoundLibrary SoundLibrary::LoadBuiltIn() { return Load((AppPaths::BuiltInDataRoot() / "fx" / "sounds.json").string()); }
+
+void SoundLibrary::Register() const {
+  for (const auto& [name, clip] : _clips) {
+    // Clips never change once made; the registry just has no const entries.
+    Resources::Register<AudioClip>(name, std::const_pointer_cast<AudioClip>(clip));
+  }
 }
 
 ClipPtr SoundLibrary::Find(std::string_view name) const {

@@ -25,11 +25,16 @@ class SoundLibrary {
 
   // Throws std::runtime_error naming the file, the entry and the fault.
   static SoundLibrary Load(const std::string& path);
+  // data/fx/sounds.json of the built-in data.
+  static SoundLibrary LoadBuiltIn();
   static std::vector<SynthRecipe> ParseRecipes(std::string_view json, std::string_view source);
 
   // The clip of that key; none when the library has no such sound.
   ClipPtr Find(std::string_view name) const;
   std::vector<std::string> Names() const;
+  // Puts every clip into the running engine's resources under its name (the sound table's clip
+  // references): Resources::Load<AudioClip>("basic-click").
+  void Register() const;
   std::size_t Size() const { return _clips.size(); }
 
   // The frequency of a note name such as "A4" (440 Hz) or "C#5"; throws std::invalid_argument.

@@ -25,6 +25,11 @@ struct Label : Component {
   std::string text;
   void SetText(std::string t) { text = std::move(t); }
 };
+struct Speaker : Component {
+  float volume = 1.0f;
+  float Volume() const { return volume; }
+  void SetVolume(float v) { volume = v; }
+};
 struct Tinted : Component {
   Color color = Color::white;
   Color GetColor() const { return color; }
@@ -314,6 +319,10 @@ TEST_F(TweenTest, GraphicsGroupsAndCountersThroughTheirOwnAccessors) {
   Seconds(0.5);
   EXPECT_EQ(tinted.color, Color::red.WithAlpha(0.0f));
   EXPECT_EQ(label.text, "1,234,567");
+  Speaker& speaker = object.AddComponent<Speaker>();
+  Tweens::Fade(speaker, 0.0f, 0.5f);  // the music fading out at the end of a battle
+  Seconds(0.5);
+  EXPECT_EQ(speaker.volume, 0.0f);
   EXPECT_EQ(Tweens::CounterText(1234.4f, false), "1234");
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace eng {
@@ -32,6 +35,28 @@ TEST(SoundLibraryTest, ShippedSoundsCoverTheKeysTheGameUses) {
     EXPECT_GT(clip->Frames(), 0) << key;
   }
   EXPECT_FALSE(library.Find("no-such-sound"));
+}
+
+// Every clip the sound table names is synthesized (the table holds clip names as values of its
+// clip fields; keys and skeleton names are not clips).
+TEST(SoundLibraryTest, EveryClipTheSoundTableNamesExists) {
+  std::ifstream file(DataPath("presentation/SoundTable.json"));
+  if (!file) GTEST_SKIP() << "no sound table";
+  const nlohmann::json table = nlohmann::json::parse(file);
+  const SoundLibrary library = SoundLibrary::Load(DataPath("fx/sounds.json"));
+  int checked = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node, const std::string& field) {
+    if (node.is_object()) {
+      for (const auto& [name, value] : node.items()) walk(value, name);
+    } else if (node.is_array()) {
+      for (const auto& value : node) walk(value, field);
+    } else if (node.is_string() && field != "key" && field != "target" && !node.get<std::string>().empty()) {
+      EXPECT_TRUE(library.Find(node.get<std::string>())) << field << ": " << node.get<std::string>();
+      ++checked;
+    }
+  };
+  walk(table, "");
+  EXPECT_GT(checked, 20);
 }
 
 TEST(SoundLibraryTest, MusicLoopsLastTheirBeatsExactly) {
