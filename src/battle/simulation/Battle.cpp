@@ -1,20 +1,10 @@
 #include "battle/simulation/Battle.h"
 
 #include <stdexcept>
-#include <string_view>
-#include <utility>
 
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleUtils.h"
-
-namespace {
-
-constexpr std::pair<std::string_view, BattleType> kTypeNames[] = {
-    {"None", BattleType::None},         {"Dual", BattleType::Dual}, {"Coop", BattleType::Coop},
-    {"Practice", BattleType::Practice}, {"Test", BattleType::Test},
-};
-
-}  // namespace
+#include "foundation/EnumNames.h"
 
 Battle::Battle(BattleContext& context) : _context(context) {}
 
@@ -106,12 +96,7 @@ void Battle::AddCommand(const BattleCard& card) {
   _commandQueue.push_back(command);
 }
 
-BattleType Battle::Type() const {
-  for (const auto& [name, type] : kTypeNames) {
-    if (name == _battleInfo.type) return type;
-  }
-  return BattleType::None;
-}
+BattleType Battle::Type() const { return EnumNames::Parse<BattleType>(_battleInfo.type).value_or(BattleType::None); }
 
 bool Battle::ExistsPlayer(const std::string& userId) const {
   for (const Core::BattlePlayerInfo& player : _battleInfo.players) {
