@@ -2,15 +2,17 @@
 
 #include <deque>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -114,11 +116,23 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
       return Fail(error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
                   "cannot set the TLS server name");
     }
+    // OpenSSL's own name check, so that a mismatch is reported as one.
+    X509_VERIFY_PARAM* param = SSL_get0_param(stream.native_handle());
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    const int named = _isIp ? X509_VERIFY_PARAM_set1_ip_asc(param, _address.host.c_str())
+                            : X509_VERIFY_PARAM_set1_host(param, _address.host.c_str(), 0);
+    if (named != 1) {
+      return Fail(error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
+                  "cannot set the TLS host name check");
+    }
     stream.set_verify_mode(ssl::verify_peer);
-    stream.set_verify_callback(ssl::host_name_verification(_address.host));
     stream.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](const error_code& e) {
-      if (e) return self->Fail(e, "TLS handshake failed");
-      self->WebSocketHandshake();
+      if (!e) return self->WebSocketHandshake();
+      // OpenSSL only says "certificate verify failed"; the check that failed is the useful part.
+      std::string what = "TLS handshake failed";
+      const long verify = SSL_get_verify_result(self->_ws.next_layer().native_handle());
+      if (verify != X509_V_OK) what += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
+      self->Fail(e, what);
     });
   }
 
@@ -133,7 +147,8 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
     _ws.async_handshake(_address.HostHeader(), _address.Target(), [self = this->shared_from_this()](const error_code& e) {
       if (e) return self->Fail(e, "WebSocket handshake failed");
       self->_open = true;
-      if (self->_events.onOpen) self->_events.onOpen();
+      // Called through a copy: the callee may close us, which clears _events.
+      if (auto onOpen = self->_events.onOpen) onOpen();
       if (self->_closing) return;
       self->Read();
       if (!self->_writing && !self->_queue.empty()) self->Write();
@@ -148,12 +163,12 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
       if (self->_ws.got_text()) {
         std::string text = beast::buffers_to_string(data);
         self->_buffer.consume(self->_buffer.size());
-        if (self->_events.onText) self->_events.onText(std::move(text));
+        if (auto onText = self->_events.onText) onText(std::move(text));
       } else {
         Bytes bytes(asio::buffer_size(data));
         asio::buffer_copy(asio::buffer(bytes), data);
         self->_buffer.consume(self->_buffer.size());
-        if (self->_events.onBinary) self->_events.onBinary(std::move(bytes));
+        if (auto onBinary = self->_events.onBinary) onBinary(std::move(bytes));
       }
       if (!self->_closing) self->Read();
     });
@@ -195,7 +210,7 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
     _ws.async_close(websocket::close_code::normal, [self = this->shared_from_this()](const error_code&) { self->Drop(); });
   }
 
-  void Fail(const error_code& ec, const char* what) {
+  void Fail(const error_code& ec, std::string_view what) {
     if (_closing) return;
     _closing = true;
     auto onClosed = std::move(_events.onClosed);
