@@ -1,0 +1,3 @@
+#include "battle/simulation/stages/PlayerStage.h"
+
+void PlayerStage::Update(int) {}

@@ -1,0 +1,3 @@
+#include "battle/simulation/stages/SpawnerStage.h"
+
+void SpawnerStage::Update(ecs::Entity, int) {}
