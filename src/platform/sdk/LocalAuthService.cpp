@@ -17,42 +17,17 @@ namespace {
 
 constexpr std::string_view kAnonymousProvider = "anonymous";
 
-bool IsSafeId(const std::string& id) {
-  return !id.empty() && id.size() <= 128 &&
-         std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7f; });
-}
-
-nlohmann::json ToJson(const AuthUser& user) {
-  nlohmann::json providers = nlohmann::json::array();
-  for (const UserInfo& info : user.providerData) {
-    providers.push_back(
-        {{"providerId", info.providerId}, {"uid", info.uid}, {"displayName", info.displayName}, {"email", info.email}});
-  }
-  return {
-      {"uid", user.uid}, {"displayName", user.displayName}, {"anonymous", user.isAnonymous}, {"providers", providers}};
-}
-
-std::string Text(const nlohmann::json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::optional<AuthUser> FromJson(const nlohmann::json& json) {
+// What the user file may hold: a uid as this service makes them, or one of a like shape.
+std::optional<std::string> ParseUid(const std::string& text) {
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object()) return std::nullopt;
-  AuthUser user;
-  user.uid = Text(json, "uid");
-  if (!IsSafeId(user.uid)) return std::nullopt;
-  user.displayName = Text(json, "displayName");
-  const auto anonymous = json.find("anonymous");
-  user.isAnonymous = anonymous == json.end() || !anonymous->is_boolean() || anonymous->get<bool>();
-  if (const auto providers = json.find("providers"); providers != json.end() && providers->is_array()) {
-    for (const nlohmann::json& entry : *providers) {
-      if (!entry.is_object() || Text(entry, "providerId").empty()) return std::nullopt;
-      user.providerData.push_back(
-          {Text(entry, "providerId"), Text(entry, "uid"), Text(entry, "displayName"), Text(entry, "email")});
-    }
-  }
-  return user;
+  const auto uid = json.find("uid");
+  if (uid == json.end() || !uid->is_string()) return std::nullopt;
+  const std::string& id = uid->get_ref<const std::string&>();
+  const bool safe =
+      !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (!safe) return std::nullopt;
+  return id;
 }
 
 std::int64_t NowSeconds() {
@@ -66,6 +41,12 @@ TaskError Unreachable(std::string_view providerId) {
   return TaskError::Auth(
       AuthError::ProviderUnavailable,
       "sign-in with " + std::string(providerId) + " needs its identity provider, which this build cannot reach");
+}
+
+AuthUser AnonymousUser(std::string uid) {
+  AuthUser user;
+  user.uid = std::move(uid);
+  return user;
 }
 
 }  // namespace
@@ -97,7 +78,7 @@ LocalAuthService::LocalAuthService(LocalAuthOptions options)
                          std::string("the signed-in identity is kept for this run only: ") + e.what());
     }
   }
-  if (StoredUser stored = ReadUserFile(); stored.state == FileState::Found) _user = std::move(stored.user);
+  if (StoredUser stored = ReadUserFile(); stored.state == FileState::Found) _user = AnonymousUser(stored.uid);
 }
 
 template <class T>
@@ -119,9 +100,9 @@ LocalAuthService::StoredUser LocalAuthService::ReadUserFile() {
     return stored;
   }
   if (!text) return stored;
-  if (std::optional<AuthUser> user = FromJson(nlohmann::json::parse(*text, nullptr, false))) {
+  if (std::optional<std::string> uid = ParseUid(*text)) {
     stored.state = FileState::Found;
-    stored.user = std::move(*user);
+    stored.uid = std::move(*uid);
     return stored;
   }
   // Kept aside rather than overwritten by the next sign-in, so that nothing is lost for good.
@@ -133,52 +114,41 @@ LocalAuthService::StoredUser LocalAuthService::ReadUserFile() {
   return stored;
 }
 
-std::string LocalAuthService::WriteUserFile(const AuthUser& user) {
+std::string LocalAuthService::WriteUserFile(const std::string& uid) {
   if (_userFile.empty()) return {};
   try {
-    eng::FileIO::WriteText(_userFile, ToJson(user).dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    eng::FileIO::WriteText(_userFile, nlohmann::json{{"uid", uid}}.dump() + "\n");
     return {};
   } catch (const eng::FileError& e) {
     return e.what();
   }
 }
 
-std::optional<TaskError> LocalAuthService::Adopt(AuthUser user) {
-  if (std::string problem = WriteUserFile(user); !problem.empty()) {
-    return TaskError::Auth(AuthError::Failure, "the identity cannot be kept: " + problem);
-  }
-  if (!_user || _user->uid != user.uid) _token.clear();
-  _user = std::move(user);
-  return std::nullopt;
-}
-
 void LocalAuthService::Forget() {
   _user.reset();
   _token.clear();
   _tokenUid.clear();
-  if (_userFile.empty()) return;
-  std::error_code error;
-  std::filesystem::remove(_userFile, error);
-  if (error) eng::Log::Platform(eng::LogLevel::Warning, "the signed-out identity's file stays: " + error.message());
 }
 
 void LocalAuthService::SignInAnonymouslyAsync(Continuation<AuthUser> then) {
-  if (_user && _user->isAnonymous) return Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
+  if (_user) return Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
   // Without a key no token could be minted: refuse the identity now rather than at the first token.
   if (_key.empty()) {
     return Report(std::move(then),
                   TaskResult<AuthUser>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem)));
   }
-  AuthUser user;
+  std::string uid;
   try {
-    user.uid = Crypto::ToHex(Crypto::RandomBytes(16));
+    uid = Crypto::ToHex(Crypto::RandomBytes(16));
   } catch (const CryptoError& e) {
     return Report(std::move(then), TaskResult<AuthUser>::Faulted(TaskError::Auth(AuthError::Failure, e.what())));
   }
-  if (std::optional<TaskError> fault = Adopt(user)) {
-    return Report(std::move(then), TaskResult<AuthUser>::Faulted(std::move(*fault)));
+  if (const std::string problem = WriteUserFile(uid); !problem.empty()) {
+    return Report(std::move(then), TaskResult<AuthUser>::Faulted(
+                                       TaskError::Auth(AuthError::Failure, "the identity cannot be kept: " + problem)));
   }
-  Report(std::move(then), TaskResult<AuthUser>::Succeeded(std::move(user)));
+  _user = AnonymousUser(std::move(uid));
+  Report(std::move(then), TaskResult<AuthUser>::Succeeded(*_user));
 }
 
 void LocalAuthService::SignInWithCredentialAsync(const Credential& credential, Continuation<AuthUser> then) {
@@ -190,48 +160,30 @@ void LocalAuthService::LinkWithCredentialAsync(const Credential& credential, Con
 }
 
 void LocalAuthService::UnlinkAsync(std::string_view providerId, Continuation<AuthUser> then) {
-  if (!_user) return Report(std::move(then), TaskResult<AuthUser>::Faulted(NotSigned()));
-  AuthUser user = *_user;
-  const auto entry = std::find_if(user.providerData.begin(), user.providerData.end(),
-                                  [&](const UserInfo& info) { return info.providerId == providerId; });
-  if (entry == user.providerData.end()) {
-    return Report(std::move(then),
-                  TaskResult<AuthUser>::Faulted(TaskError::Auth(
-                      AuthError::NoSuchProvider, "the identity is not linked with " + std::string(providerId))));
-  }
-  user.providerData.erase(entry);
-  user.isAnonymous = user.providerData.empty();
-  _token.clear();  // its provider claim is stale
-  if (std::optional<TaskError> fault = Adopt(user)) {
-    return Report(std::move(then), TaskResult<AuthUser>::Faulted(std::move(*fault)));
-  }
-  Report(std::move(then), TaskResult<AuthUser>::Succeeded(std::move(user)));
+  Report(std::move(then), TaskResult<AuthUser>::Faulted(
+                              _user ? TaskError::Auth(AuthError::NoSuchProvider,
+                                                      "the identity is not linked with " + std::string(providerId))
+                                    : NotSigned()));
 }
 
 void LocalAuthService::ReloadUserAsync(Continuation<> then) {
   if (!_user) return Report(std::move(then), TaskResult<>::Faulted(NotSigned()));
-  StoredUser stored = ReadUserFile();
+  const StoredUser stored = ReadUserFile();
   switch (stored.state) {
     case FileState::Found:
-      if (stored.user.uid == _user->uid) {
-        _user = std::move(stored.user);
-        return Report(std::move(then), TaskResult<>::Succeeded());
-      }
-      _user.reset();  // another identity's file: it is theirs now, keep it
-      _token.clear();
+      if (stored.uid == _user->uid) return Report(std::move(then), TaskResult<>::Succeeded());
+      Forget();  // the file is another identity's now: leave it be
       return Report(std::move(then), TaskResult<>::Faulted(TaskError::Auth(
                                          AuthError::InvalidUserToken, "another identity signed in on this device")));
     case FileState::Unreadable:
       return Report(std::move(then), TaskResult<>::Faulted(TaskError::Auth(AuthError::Failure, stored.problem)));
     case FileState::Corrupt:
-      _user.reset();
-      _token.clear();
+      Forget();
       return Report(std::move(then),
                     TaskResult<>::Faulted(TaskError::Auth(AuthError::InvalidUserToken, stored.problem)));
     case FileState::Missing:
       if (_userFile.empty()) return Report(std::move(then), TaskResult<>::Succeeded());
-      _user.reset();
-      _token.clear();
+      Forget();
       return Report(std::move(then), TaskResult<>::Faulted(TaskError::Auth(
                                          AuthError::UserNotFound, "the identity is no longer kept on this device")));
   }
@@ -239,11 +191,7 @@ void LocalAuthService::ReloadUserAsync(Continuation<> then) {
 
 void LocalAuthService::UpdateDisplayNameAsync(std::string_view displayName, Continuation<> then) {
   if (!_user) return Report(std::move(then), TaskResult<>::Faulted(NotSigned()));
-  AuthUser user = *_user;
-  user.displayName = std::string(displayName);
-  if (std::optional<TaskError> fault = Adopt(std::move(user))) {
-    return Report(std::move(then), TaskResult<>::Faulted(std::move(*fault)));
-  }
+  _user->displayName = std::string(displayName);
   Report(std::move(then), TaskResult<>::Succeeded());
 }
 
@@ -256,12 +204,12 @@ void LocalAuthService::GetIdTokenAsync(bool forceRefresh, Continuation<std::stri
 }
 
 TaskResult<std::string> LocalAuthService::MintToken() {
-  if (_key.empty())
+  if (_key.empty()) {
     return TaskResult<std::string>::Faulted(TaskError::Auth(AuthError::OperationNotAllowed, _keyProblem));
+  }
   IdTokenClaims claims;
   claims.uid = _user->uid;
-  claims.provider =
-      _user->providerData.empty() ? std::string(kAnonymousProvider) : _user->providerData.front().providerId;
+  claims.provider = std::string(kAnonymousProvider);
   claims.issuedAt = NowSeconds();
   claims.expiresAt = claims.issuedAt + _tokenLifetime.count();
   try {
@@ -275,6 +223,12 @@ TaskResult<std::string> LocalAuthService::MintToken() {
   return TaskResult<std::string>::Succeeded(_token);
 }
 
-void LocalAuthService::SignOut() { Forget(); }
+void LocalAuthService::SignOut() {
+  Forget();
+  if (_userFile.empty()) return;
+  std::error_code error;
+  std::filesystem::remove(_userFile, error);
+  if (error) eng::Log::Platform(eng::LogLevel::Warning, "the signed-out identity's file stays: " + error.message());
+}
 
 }  // namespace sdk

@@ -24,9 +24,10 @@ struct LocalAuthOptions {
 
 // The sign-in service on this machine alone: anonymous identities whose ID tokens (IdToken, signed
 // with the key of the settings) a game server holding the same key can verify. The signed-in
-// identity survives restarts in the user file, which holds ids and names only: tokens are minted on
-// demand and live in memory. No Google or Apple provider can be reached from here: credential
-// sign-in and linking fault with AuthError::ProviderUnavailable.
+// identity survives restarts in the user file, which holds its uid and nothing else: tokens are
+// minted on demand and live in memory, as does a display name. No Google or Apple provider can be
+// reached from here: credential sign-in and linking fault with AuthError::ProviderUnavailable, so
+// an identity never has a linked provider.
 class LocalAuthService final : public AuthService {
  public:
   static constexpr const char* UserFileName = "auth-user.json";
@@ -49,7 +50,7 @@ class LocalAuthService final : public AuthService {
   enum class FileState { Missing, Found, Corrupt, Unreadable };
   struct StoredUser {
     FileState state = FileState::Missing;
-    AuthUser user;
+    std::string uid;
     std::string problem;
   };
 
@@ -57,9 +58,8 @@ class LocalAuthService final : public AuthService {
   void Report(Continuation<T> then, TaskResult<T> result);
   StoredUser ReadUserFile();
   // Empty on success, else why the identity could not be kept.
-  std::string WriteUserFile(const AuthUser& user);
-  // Makes user the signed-in identity once it is kept; the fault otherwise.
-  std::optional<TaskError> Adopt(AuthUser user);
+  std::string WriteUserFile(const std::string& uid);
+  // The identity and its token leave memory; the file stays.
   void Forget();
   TaskResult<std::string> MintToken();
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
 #include "platform/core/FileIO.h"
@@ -212,31 +213,24 @@ TEST_F(LocalAuthServiceTest, ProvidersBeyondReachFaultWithAReason) {
   EXPECT_TRUE(service->CurrentUser()->isAnonymous);
 }
 
-TEST_F(LocalAuthServiceTest, UnlinkAndDisplayNameChangesAreKept) {
-  eng::FileIO::WriteText(UserFile(), R"({"uid":"kept-uid","displayName":"","anonymous":false,
-      "providers":[{"providerId":"google.com","uid":"g-1","displayName":"Kim","email":""}]})");
+TEST_F(LocalAuthServiceTest, TheUserFileHoldsTheUidAndNothingElse) {
   auto service = Make();
-  ASSERT_TRUE(service->CurrentUser());
-  EXPECT_EQ(sdk::IdToken::Verify(Token(*service, false), TestKey, NowSeconds()).provider, "google.com");
-
-  Reports<AuthUser> unlink;
-  service->UnlinkAsync(sdk::ProviderIds::Google, unlink.Callback());
+  const AuthUser user = SignIn(*service);
   Reports<> rename;
   service->UpdateDisplayNameAsync("Lee", rename.Callback());
   scheduler->RunUntilIdle();
-  ASSERT_EQ(unlink.Count(), 1u);
-  EXPECT_TRUE(unlink.Only().Value().providerData.empty());
-  EXPECT_TRUE(unlink.Only().Value().isAnonymous);
   ASSERT_EQ(rename.Count(), 1u);
   EXPECT_TRUE(rename.Only().IsCompletedSuccessfully());
-  EXPECT_EQ(sdk::IdToken::Verify(Token(*service, false), TestKey, NowSeconds()).provider, "anonymous")
-      << "the token of the unlinked provider is not handed out again";
+  EXPECT_EQ(service->CurrentUser()->displayName, "Lee");
+  EXPECT_EQ(nlohmann::json::parse(eng::FileIO::ReadText(UserFile()).value()), (nlohmann::json{{"uid", user.uid}}));
+  EXPECT_EQ(Make()->CurrentUser(), user) << "the name lived for the run only";
 
-  const auto restarted = Make()->CurrentUser();
-  ASSERT_TRUE(restarted);
-  EXPECT_EQ(restarted->uid, "kept-uid");
-  EXPECT_EQ(restarted->displayName, "Lee");
-  EXPECT_TRUE(restarted->providerData.empty());
+  eng::FileIO::WriteText(UserFile(), R"({"uid":"kept-uid","displayName":"Kim","providers":[]})");
+  EXPECT_EQ(Make()->CurrentUser()->uid, "kept-uid");
+  for (const char* bad : {R"({"uid":""})", R"({"uid":"has space"})", R"({"uid":7})", R"([])"}) {
+    eng::FileIO::WriteText(UserFile(), bad);
+    EXPECT_FALSE(Make()->CurrentUser()) << bad;
+  }
 }
 
 TEST_F(LocalAuthServiceTest, ReloadNoticesAnIdentityThatIsNoLongerKept) {
