@@ -69,6 +69,7 @@ LocalAuthService::LocalAuthService(LocalAuthOptions options)
       _keyProblem = e.what();
     }
   }
+  if (_key.empty()) eng::Log::Platform(eng::LogLevel::Warning, "sign-in is not possible: " + _keyProblem);
 
   if (_userFile.empty()) {
     try {
