@@ -107,7 +107,8 @@ class BattleWorld : public std::enable_shared_from_this<BattleWorld> {
   void ShowTokenNotFound();
   void Store(const Core::BattleStepData& data);
   void ApplyCommand(const Core::BattleCommand& command);
-  // Whether every client keeps the command of `sender`; see the class comment.
+  // Whether every client keeps the command; see the class comment. A sender of -1 may command for
+  // any player.
   bool IsValidCommand(const Core::BattleCommand& command, int senderPlayerNo) const;
   void BuildLanes();
   void PlaceSpawnLocations();
