@@ -118,6 +118,16 @@ TEST_F(NodeServerTest, ADisconnectByTheServerDoesNotReconnect) {
   EXPECT_TRUE(manager->Socket().Id().empty());
 }
 
+TEST_F(NodeServerTest, TheServersPingsAreAnswered) {
+  server.emplace(std::vector<std::string>{"--ping-interval", "50", "--ping-timeout", "100"});
+  auto manager = Connect();
+  std::this_thread::sleep_for(700ms);  // a dozen ping rounds, each lost if we did not answer
+  EXPECT_EQ(recorder.Count("disconnect"), 0u);
+  manager->Socket().Emit("whoami", {}, recorder.Ack("whoami"));
+  ASSERT_TRUE(recorder.WaitFor("whoami"));
+  EXPECT_EQ(recorder.Of("whoami")[0].Arguments()[1], 1);  // still the first connection
+}
+
 TEST_F(NodeServerTest, ALargeAttachmentArrivesWhole) {
   auto manager = Connect();
   constexpr int Size = 6 << 20;

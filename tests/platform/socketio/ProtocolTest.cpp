@@ -4,57 +4,22 @@
 
 #include <memory>
 
-#include "platform/socketio/Manager.h"
-#include "platform/socketio/support/FakeServer.h"
-#include "platform/socketio/support/Recorder.h"
+#include "platform/socketio/support/FakeServerTest.h"
 
 namespace {
 
 using namespace siotest;
 using sio::Binary;
 using sio::Bytes;
-using sio::Manager;
-using sio::ManagerOptions;
 using sio::ManagerState;
 using sio::Value;
 
-const std::vector<std::string> AllEvents = {"connect", "disconnect", "error", "reconnect_attempt", "reconnect_failed",
-                                            "notify"};
-
-ManagerOptions Options(bool reconnection = true) {
-  ManagerOptions options;
-  options.reconnection = reconnection;
-  options.reconnectionDelay = 10ms;
-  options.reconnectionDelayMax = 20ms;
-  options.timeout = 2000ms;
-  return options;
-}
-
 std::string Placeholder(int num) { return R"({"_placeholder":true,"num":)" + std::to_string(num) + "}"; }
 
-std::string Text(const Value& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
-
-class ProtocolTest : public ::testing::Test {
- protected:
-  // A manager joined to the fake server; connection is the server's side.
-  void Join(ManagerOptions options = Options()) {
-    manager = std::make_unique<Manager>(server.Address(), options);
-    recorder.Listen(manager->Socket(), AllEvents);
-    manager->Open();
-    connection = server.Accept();
-    ASSERT_TRUE(connection);
-    connection->Handshake();
-    ASSERT_TRUE(recorder.WaitFor("connect"));
-  }
-
-  FakeServer server;
-  Recorder recorder;
-  std::unique_ptr<Manager> manager;
-  std::unique_ptr<FakeConnection> connection;
-};
+using ProtocolTest = FakeServerTest;
 
 TEST_F(ProtocolTest, TheSocketIdIsTheNamespacesAndPingsAreAnswered) {
-  Join();
+  ASSERT_NO_FATAL_FAILURE(Join());
   EXPECT_EQ(manager->Socket().Id(), "nsp-sid");
   EXPECT_EQ(manager->State(), ManagerState::Open);
   connection->SendText("2");
@@ -62,7 +27,7 @@ TEST_F(ProtocolTest, TheSocketIdIsTheNamespacesAndPingsAreAnswered) {
 }
 
 TEST_F(ProtocolTest, ServerEventsArriveWithTheirArgumentsAndAttachments) {
-  Join();
+  ASSERT_NO_FATAL_FAILURE(Join());
   connection->SendText(R"(42["notify","Plain",1,{"a":[true,null]}])");
   connection->SendText(R"(452-["notify","Binary",)" + Placeholder(1) + "," + Placeholder(0) + "]");
   connection->SendBinary({1, 2, 3});
@@ -79,7 +44,7 @@ TEST_F(ProtocolTest, ServerEventsArriveWithTheirArgumentsAndAttachments) {
 }
 
 TEST_F(ProtocolTest, EmitsCarryAckIdsAndAttachmentsAndAcksFindTheirCallbacks) {
-  Join();
+  ASSERT_NO_FATAL_FAILURE(Join());
   manager->Socket().Emit("request", {"LoginReq", Binary({})}, recorder.Ack("first"));
   manager->Socket().Emit("request", {"PingReq", Binary({5, 6})}, recorder.Ack("second"));
   manager->Socket().Emit("fire", {"and forget"});
@@ -115,12 +80,9 @@ TEST_F(ProtocolTest, EmitsCarryAckIdsAndAttachmentsAndAcksFindTheirCallbacks) {
 }
 
 TEST_F(ProtocolTest, EmitsWhileNotConnectedAreDroppedNotReplayed) {
-  manager = std::make_unique<Manager>(server.Address(), Options());
-  recorder.Listen(manager->Socket(), AllEvents);
-  manager->Socket().Emit("early", {1}, recorder.Ack("early"));
-  manager->Open();
-  connection = server.Accept();
-  ASSERT_TRUE(connection);
+  Open();
+  manager->Socket().Emit("before opening", {1}, recorder.Ack("early"));
+  ASSERT_NO_FATAL_FAILURE(Accept());
   manager->Socket().Emit("joining", {2});
   connection->Handshake();
   ASSERT_TRUE(recorder.WaitFor("connect"));
@@ -135,12 +97,13 @@ TEST_F(ProtocolTest, EmitsWhileNotConnectedAreDroppedNotReplayed) {
 struct Malformed {
   const char* name;
   std::vector<Frame> frames;
+  const char* says;
 };
 
 class MalformedTest : public ProtocolTest, public ::testing::WithParamInterface<Malformed> {};
 
 TEST_P(MalformedTest, EndsTheConnectionWithAClearError) {
-  Join(Options(false));
+  ASSERT_NO_FATAL_FAILURE(Join(NoReconnection()));
   for (const auto& frame : GetParam().frames) {
     if (frame.binary) {
       connection->SendBinary(Bytes(frame.data.begin(), frame.data.end()));
@@ -149,9 +112,9 @@ TEST_P(MalformedTest, EndsTheConnectionWithAClearError) {
     }
   }
   ASSERT_TRUE(recorder.WaitFor("disconnect"));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "parse error");
+  EXPECT_EQ(FirstArgument("disconnect"), "parse error");
   ASSERT_EQ(recorder.Count("error"), 1u);
-  EXPECT_FALSE(Text(recorder.Of("error")[0].Arguments()[0]).empty());
+  EXPECT_NE(FirstArgument("error").find(GetParam().says), std::string::npos) << FirstArgument("error");
   EXPECT_EQ(recorder.Count("notify"), 0u);
   EXPECT_TRUE(manager->IsClosed());
   EXPECT_TRUE(connection->WaitClosed());
@@ -159,75 +122,82 @@ TEST_P(MalformedTest, EndsTheConnectionWithAClearError) {
 
 std::string Deep(int depth) { return R"(42["notify",)" + std::string(depth, '[') + std::string(depth, ']') + "]"; }
 
+const Frame PendingBinary{false, R"(451-["notify",{"_placeholder":true,"num":0}])"};
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, MalformedTest,
     ::testing::Values(
-        Malformed{"EmptyFrame", {{false, ""}}}, Malformed{"UnknownEngineType", {{false, "9"}}},
-        Malformed{"SecondOpen", {{false, R"(0{"sid":"x","pingInterval":1,"pingTimeout":1})"}}},
-        Malformed{"UnknownSocketType", {{false, "49[]"}}}, Malformed{"EmptyMessage", {{false, "4"}}},
-        Malformed{"BadJson", {{false, R"(42["notify",)"}}}, Malformed{"EventNotAnArray", {{false, R"(42{"a":1})"}}},
-        Malformed{"EventWithoutName", {{false, "42[1]"}}}, Malformed{"AckWithoutId", {{false, "43[1]"}}},
-        Malformed{"ReservedEventName", {{false, R"(42["connect"])"}}},
-        Malformed{"NoAttachmentCount", {{false, R"(45-["notify"])"}}},
-        Malformed{"HugeAttachmentCount", {{false, R"(4599999999999999999999-["notify"])"}}},
-        Malformed{"BinaryWithoutPacket", {{true, "xyz"}}},
-        Malformed{"TextWhileAttachmentsDue", {{false, R"(452-["notify",{"_placeholder":true,"num":0}])"},
-                                              {true, "a"},
-                                              {false, R"(42["notify"])"}}},
-        Malformed{"PlaceholderOutOfRange", {{false, R"(451-["notify",{"_placeholder":true,"num":1}])"}, {true, "a"}}},
-        Malformed{"PlaceholderNegative", {{false, R"(451-["notify",{"_placeholder":true,"num":-1}])"}, {true, "a"}}},
+        Malformed{"EmptyFrame", {{false, ""}}, "empty text frame"},
+        Malformed{"UnknownEngineType", {{false, "9"}}, "unknown packet type '9'"},
+        Malformed{"SecondOpen", {{false, R"(0{"sid":"x","pingInterval":1,"pingTimeout":1})"}}, "a second open"},
+        Malformed{"UnknownSocketType", {{false, "49[]"}}, "unknown type '9'"},
+        Malformed{"EmptyMessage", {{false, "4"}}, "packet: empty"},
+        Malformed{"BadJson", {{false, R"(42["notify",)"}}, "malformed JSON"},
+        Malformed{"EventNotAnArray", {{false, R"(42{"a":1})"}}, "not [name, ...]"},
+        Malformed{"EventWithoutName", {{false, "42[1]"}}, "not [name, ...]"},
+        Malformed{"AckWithoutId", {{false, "43[1]"}}, "no ack id"},
+        Malformed{"ReservedEventName", {{false, R"(42["connect"])"}}, "reserved event \"connect\""},
+        Malformed{"NoAttachmentCount", {{false, R"(45-["notify"])"}}, "without an attachment count"},
+        Malformed{"HugeAttachmentCount", {{false, R"(4599999999999999999999-["notify"])"}}, "out of range"},
+        Malformed{"TooManyAttachments", {{false, R"(455555-["notify"])"}}, "too many attachments"},
+        Malformed{"BinaryWithoutPacket", {{true, "xyz"}}, "no binary packet under way"},
+        Malformed{"TextWhileAttachmentsDue", {PendingBinary, {false, R"(42["notify"])"}}, "1 attachment(s) were due"},
+        Malformed{"PlaceholderOutOfRange",
+                  {{false, R"(451-["notify",{"_placeholder":true,"num":1}])"}, {true, "a"}},
+                  "placeholder names no attachment"},
+        Malformed{"PlaceholderNegative",
+                  {{false, R"(451-["notify",{"_placeholder":true,"num":-1}])"}, {true, "a"}},
+                  "placeholder names no attachment"},
         Malformed{"PlaceholderHuge",
-                  {{false, R"(451-["notify",{"_placeholder":true,"num":18446744073709551615}])"}, {true, "a"}}},
-        Malformed{"NestedTooDeep", {{false, Deep(100000)}}}),
+                  {{false, R"(451-["notify",{"_placeholder":true,"num":18446744073709551615}])"}, {true, "a"}},
+                  "placeholder names no attachment"},
+        Malformed{"NestedTooDeep", {{false, Deep(100000)}}, "nested too deeply"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProtocolTest, AMessageOverTheReadLimitEndsTheConnectionCleanly) {
-  auto options = Options(false);
+  auto options = NoReconnection();
   options.maxMessageSize = 1024;
-  Join(options);
+  ASSERT_NO_FATAL_FAILURE(Join(options));
   connection->SendText(R"(42["notify",")" + std::string(2000, 'x') + R"("])");
   ASSERT_TRUE(recorder.WaitFor("disconnect"));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "transport error");
+  EXPECT_EQ(FirstArgument("disconnect"), "transport error");
   EXPECT_EQ(recorder.Count("error"), 1u);
   EXPECT_EQ(recorder.Count("notify"), 0u);
 }
 
 TEST_F(ProtocolTest, AttachmentsOverTheLimitEndTheConnection) {
-  auto options = Options(false);
+  auto options = NoReconnection();
   options.maxMessageSize = 1024;
-  Join(options);
+  ASSERT_NO_FATAL_FAILURE(Join(options));
   connection->SendText(R"(453-["notify",)" + Placeholder(0) + "," + Placeholder(1) + "," + Placeholder(2) + "]");
   for (int i = 0; i < 3; ++i) connection->SendBinary(Bytes(600, 1));
   ASSERT_TRUE(recorder.WaitFor("disconnect"));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "parse error");
+  EXPECT_EQ(FirstArgument("disconnect"), "parse error");
   EXPECT_EQ(recorder.Count("notify"), 0u);
 }
 
 TEST_F(ProtocolTest, MissingPingsEndTheConnection) {
-  manager = std::make_unique<Manager>(server.Address(), Options(false));
-  recorder.Listen(manager->Socket(), AllEvents);
-  manager->Open();
-  connection = server.Accept();
-  ASSERT_TRUE(connection);
+  Open(NoReconnection());
+  ASSERT_NO_FATAL_FAILURE(Accept());
   connection->Handshake("nsp-sid", 50, 50);
   ASSERT_TRUE(recorder.WaitFor("connect"));
   ASSERT_TRUE(recorder.WaitFor("disconnect", 1, 3s));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "ping timeout");
+  EXPECT_EQ(FirstArgument("disconnect"), "ping timeout");
   EXPECT_TRUE(connection->WaitClosed());
 }
 
 TEST_F(ProtocolTest, TheServersDisconnectIsFinal) {
-  Join();
+  ASSERT_NO_FATAL_FAILURE(Join());
   connection->SendText("41");
   ASSERT_TRUE(recorder.WaitFor("disconnect"));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "io server disconnect");
+  EXPECT_EQ(FirstArgument("disconnect"), "io server disconnect");
   EXPECT_TRUE(manager->IsClosed());
   EXPECT_FALSE(server.AcceptRaw(300ms));
   EXPECT_EQ(recorder.Count("reconnect_attempt"), 0u);
 }
 
 TEST_F(ProtocolTest, ALostTransportReconnectsWithoutOldAcksOrEmits) {
-  Join();
+  ASSERT_NO_FATAL_FAILURE(Join());
   // The state is already "reconnecting" when the disconnect handlers run.
   manager->Socket().On("disconnect", [&](const sio::Packet&) {
     recorder.Add(sio::Packet(sio::PacketType::Event, "state", {manager->IsReconnecting()}));
@@ -236,13 +206,12 @@ TEST_F(ProtocolTest, ALostTransportReconnectsWithoutOldAcksOrEmits) {
   ASSERT_TRUE(connection->Expect(R"(420["request","A"])"));
   connection->Drop();
   ASSERT_TRUE(recorder.WaitFor("disconnect"));
-  EXPECT_EQ(recorder.Of("disconnect")[0].Arguments()[0], "transport close");
+  EXPECT_EQ(FirstArgument("disconnect"), "transport close");
   ASSERT_TRUE(recorder.WaitFor("state"));
-  EXPECT_EQ(recorder.Of("state")[0].Arguments()[0], true);
+  EXPECT_EQ(FirstArgument("state"), "true");
   manager->Socket().Emit("while-away");
 
-  connection = server.Accept();
-  ASSERT_TRUE(connection);
+  ASSERT_NO_FATAL_FAILURE(Accept());
   connection->Handshake("second-sid");
   ASSERT_TRUE(recorder.WaitFor("connect", 2));
   EXPECT_EQ(manager->Socket().Id(), "second-sid");
@@ -256,45 +225,36 @@ TEST_F(ProtocolTest, ALostTransportReconnectsWithoutOldAcksOrEmits) {
 }
 
 TEST_F(ProtocolTest, AServerThatNeverAnswersTimesOut) {
-  auto options = Options(false);
+  auto options = NoReconnection();
   options.timeout = 200ms;
-  manager = std::make_unique<Manager>(server.Address(), options);
-  recorder.Listen(manager->Socket(), AllEvents);
-  manager->Open();
+  Open(options);
   auto raw = server.AcceptRaw();
   ASSERT_TRUE(raw);
   ASSERT_TRUE(recorder.WaitFor("error"));
-  EXPECT_NE(Text(recorder.Of("error")[0].Arguments()[0]).find("timed out"), std::string::npos);
+  EXPECT_NE(FirstArgument("error").find("timed out"), std::string::npos);
   EXPECT_TRUE(manager->IsClosed());
   EXPECT_EQ(recorder.Count("connect"), 0u);
 }
 
 TEST_F(ProtocolTest, ARefusedJoinIsAFailedAttempt) {
-  auto options = Options();
-  options.reconnectionAttempts = 1;
-  manager = std::make_unique<Manager>(server.Address(), options);
-  recorder.Listen(manager->Socket(), AllEvents);
-  manager->Open();
+  auto options = QuickOptions(1);
+  Open(options);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    connection = server.Accept();
-    ASSERT_TRUE(connection);
+    ASSERT_NO_FATAL_FAILURE(Accept());
     connection->SendText(R"(0{"sid":"e","pingInterval":25000,"pingTimeout":20000})");
     ASSERT_TRUE(connection->Expect("40"));
     connection->SendText(R"(44{"message":"not allowed"})");
     ASSERT_TRUE(recorder.WaitFor("error", attempt + 1));
   }
   ASSERT_TRUE(recorder.WaitFor("reconnect_failed"));
-  EXPECT_NE(Text(recorder.Of("error")[0].Arguments()[0]).find("not allowed"), std::string::npos);
+  EXPECT_NE(FirstArgument("error").find("not allowed"), std::string::npos);
   EXPECT_EQ(recorder.Count("connect"), 0u);
   EXPECT_TRUE(manager->IsClosed());
 }
 
 TEST_F(ProtocolTest, ABadOpenPacketFailsTheAttempt) {
-  manager = std::make_unique<Manager>(server.Address(), Options(false));
-  recorder.Listen(manager->Socket(), AllEvents);
-  manager->Open();
-  connection = server.Accept();
-  ASSERT_TRUE(connection);
+  Open(NoReconnection());
+  ASSERT_NO_FATAL_FAILURE(Accept());
   connection->SendText(R"(0{"sid":"e","pingInterval":-5,"pingTimeout":20000})");
   ASSERT_TRUE(recorder.WaitFor("error"));
   EXPECT_TRUE(manager->IsClosed());
