@@ -54,7 +54,11 @@ std::int64_t ShiftClamped(std::int64_t tick, std::int64_t add, std::int64_t subt
 
 }  // namespace
 
-Session::Session() = default;
+Session::Session() { SessionInfo::SetCurrent(this); }
+
+Session::~Session() {
+  if (&SessionInfo::Current() == this) SessionInfo::SetCurrent(nullptr);
+}
 
 void Session::RegisterDataAsset() {
   eng::DataAssets::Register<Session>([] { return std::make_shared<Session>(); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/SessionInfo.h"
 #include "foundation/balance/BalanceEnums.h"
 #include "foundation/balance/SharedList.h"
 #include "foundation/core/AccountBind.h"
@@ -32,8 +33,9 @@ struct MissionData;
 // the request handlers and pushes. Nothing of it is stored on the device except the credentials
 // that Bind and AddAccountBind save. Main thread only; events are raised after the value is stored.
 //
-// The one data asset of its type: Instance() once RegisterDataAsset has run.
-class Session : public SingletonDataAsset<Session> {
+// The one data asset of its type: Instance() once RegisterDataAsset has run. The newest session
+// is also what the layers below read as the SessionInfo.
+class Session : public SingletonDataAsset<Session>, public SessionInfo {
  public:
   template <class T>
   using List = std::shared_ptr<std::vector<T>>;
@@ -78,6 +80,9 @@ class Session : public SingletonDataAsset<Session> {
   };
 
   Session();
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // Makes a fresh session the running engine's data asset.
   static void RegisterDataAsset();
@@ -89,7 +94,7 @@ class Session : public SingletonDataAsset<Session> {
 
   // Properties.
   bool IsBinded() const { return _context.isBinded; }
-  const std::string& UserId() const { return _context.user._id; }
+  const std::string& UserId() const override { return _context.user._id; }
   bool IsEmptyName() const { return _context.user._id == _context.user.name; }
   const std::string& UserName() const { return _context.user.name; }
   void SetUserName(std::string value) { _context.user.name = std::move(value); }
@@ -210,7 +215,7 @@ class Session : public SingletonDataAsset<Session> {
 
   // Server clock: ticks are milliseconds since 1970-01-01 UTC.
   void SyncTick(std::int64_t serverTick);
-  std::int64_t GetCurrentServerTick() const;
+  std::int64_t GetCurrentServerTick() const override;
   std::int64_t ConvertClientToServerTick(std::int64_t tick) const;
   std::int64_t ConvertServerToClientTick(std::int64_t tick) const;
   std::int64_t CalcRemainedTime(std::int64_t startTick, std::int64_t duration) const;

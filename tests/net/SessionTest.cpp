@@ -294,6 +294,12 @@ TEST_F(SessionTest, AddAccountBindStoresTheFirstBindAnonymously) {
   Session::SetCredentialStore(nullptr);
 }
 
+TEST_F(SessionTest, TheSessionIsWhatTheLayersBelowReadAsSessionInfo) {
+  EXPECT_EQ(&SessionInfo::Current(), &session());
+  Bound();
+  EXPECT_EQ(SessionInfo::Current().UserId(), "u-1");
+}
+
 TEST_F(SessionTest, ResetEmptiesEverythingAndRaisesNothing) {
   Bound().SetGold(10);
   IntEventLog log;

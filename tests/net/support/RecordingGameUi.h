@@ -39,6 +39,7 @@ class RecordingGameUi final : public GameUi {
   }
   void ChangeView(ViewType view, bool force) override {
     shown.push_back("view " + std::to_string(static_cast<int>(view)) + (force ? " forced" : ""));
+    if (onChangeView) onChangeView();
     if (force || view != currentView) currentView = view;
   }
   ViewType CurrentViewType() const override { return currentView; }
@@ -67,4 +68,5 @@ class RecordingGameUi final : public GameUi {
   std::size_t pressed = 0;
   std::vector<std::function<void(Result)>> answers;
   ViewType currentView = ViewType::None;
+  std::function<void()> onChangeView;
 };
