@@ -22,8 +22,9 @@ function(cardlane_library target)
   endif()
 endfunction()
 
-# Linked into every test program: headless drivers and the data folder, before main runs.
-add_library(cardlane_test_support STATIC "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
+# Linked into every test program: headless drivers and the data folder, before main runs. An
+# object library, so that its static initialiser is not dropped by the linker as unreferenced.
+add_library(cardlane_test_support OBJECT "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
 target_link_libraries(cardlane_test_support PUBLIC GTest::gmock GTest::gtest_main)
 target_compile_definitions(cardlane_test_support PRIVATE CARDLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
