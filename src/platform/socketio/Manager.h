@@ -60,6 +60,8 @@ class Manager {
   // Address: "http://host:port/socket.io/", or https for TLS with certificate and host-name checks.
   // Throws std::invalid_argument for a bad address and std::runtime_error when TLS cannot be set up.
   explicit Manager(std::string_view address, ManagerOptions options = {});
+  // Drops the connection (without the goodbye of Close) and waits for the I/O thread, which takes
+  // as long as a handler under way, or a host-name lookup under way, still needs.
   ~Manager();
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
