@@ -1,4 +1,4 @@
-// Run: ./bench_socketio. Compare the bytes per second of DecodeAttachment with its _Baseline, a plain
+// Run: ./bench_socketio. Compare the bytes per second of DecodeAck with its _Baseline, a plain
 // copy of the same bytes: the codec's cost on top of the copy it cannot avoid. Most of the gap is the
 // second copy (the bytes in the arguments beside the attachment list) landing on fresh pages.
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@ void BM_EncodeRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeRequest)->Arg(0)->Arg(256);
 
+// An answer with its response bytes, from a small one to a login answer with a balance document.
 void BM_DecodeAck(benchmark::State& state) {
   const Bytes response(static_cast<std::size_t>(state.range(0)), 7);
   sio::PacketDecoder decoder;
@@ -28,21 +29,11 @@ void BM_DecodeAck(benchmark::State& state) {
     decoder.DecodeText(R"(61-12[1,{"_placeholder":true,"num":0}])");
     benchmark::DoNotOptimize(decoder.DecodeBinary(response));
   }
-}
-BENCHMARK(BM_DecodeAck)->Arg(0)->Arg(1024);
-
-void BM_DecodeAttachment(benchmark::State& state) {
-  const Bytes document(static_cast<std::size_t>(state.range(0)), 7);
-  sio::PacketDecoder decoder;
-  for (auto _ : state) {
-    decoder.DecodeText(R"(61-0[1,{"_placeholder":true,"num":0}])");
-    benchmark::DoNotOptimize(decoder.DecodeBinary(document));
-  }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DecodeAttachment)->Arg(256 << 10)->Arg(4 << 20);
+BENCHMARK(BM_DecodeAck)->Arg(0)->Arg(1024)->Arg(256 << 10)->Arg(4 << 20);
 
-void BM_DecodeAttachment_Baseline(benchmark::State& state) {
+void BM_DecodeAck_Baseline(benchmark::State& state) {
   const Bytes document(static_cast<std::size_t>(state.range(0)), 7);
   for (auto _ : state) {
     Bytes copy(document.size());
@@ -51,7 +42,7 @@ void BM_DecodeAttachment_Baseline(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DecodeAttachment_Baseline)->Arg(256 << 10)->Arg(4 << 20);
+BENCHMARK(BM_DecodeAck_Baseline)->Arg(1024)->Arg(256 << 10)->Arg(4 << 20);
 
 }  // namespace
 
