@@ -1,4 +1,7 @@
 #include "battle/simulation/stages/SkillCasting.h"
 
-// The casting rules are still to come; until then no unit uses a skill.
-bool SkillCasting::UseSkill(int, const ParameterComponent&, SkillUsage) { return false; }
+#include "battle/simulation/rules/SkillSelection.h"
+
+bool SkillCasting::UseSkill(int tick, const ParameterComponent& parameter, SkillUsage usage) {
+  return SkillSelection(System()).UseSkill(tick, parameter, usage);
+}

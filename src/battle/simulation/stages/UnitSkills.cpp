@@ -1,6 +1,12 @@
 #include "battle/simulation/stages/UnitSkills.h"
 
-// Skill movement and active casts are still to come; until then no unit dashes or casts.
-bool UnitSkills::ProcessSkillMove(int, ecs::Entity) { return false; }
+#include "battle/simulation/rules/SkillMovement.h"
+#include "battle/simulation/rules/SkillSelection.h"
 
-bool UnitSkills::UseActiveSkill(int, ecs::Entity) { return false; }
+bool UnitSkills::ProcessSkillMove(int tick, ecs::Entity entity) {
+  return SkillMovement(System()).ProcessSkillMove(tick, entity);
+}
+
+bool UnitSkills::UseActiveSkill(int tick, ecs::Entity entity) {
+  return SkillSelection(System()).UseActiveSkill(tick, entity);
+}
