@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/events/EventBus.h"
+#include "foundation/singletons/Singleton.h"
+#include "net/IGameRequest.h"
+#include "net/RequestPipeline.h"
+#include "platform/engine/Subscription.h"
+#include "protocol/EventType.h"
+
+// The request pipeline of the game client, on the client's own object: it sends over the client's
+// connection, runs its step in the frame's request stage, and forgets its requests whenever a
+// connection starts or ends. Main thread only.
+class GameClientRequests final : public Singleton<GameClientRequests> {
+ public:
+  // The one on the GameClient's object; added there when missing.
+  static GameClientRequests& Instance();
+
+  GameClientRequests();
+  ~GameClientRequests() override;
+
+  void Push(std::shared_ptr<IGameRequest> request) { _pipeline.Push(std::move(request)); }
+
+  // For the loading indicator.
+  bool IsRequestLocked() const { return _pipeline.IsRequestLocked(); }
+  EventType ProcessingRequest() const { return _pipeline.ProcessingRequest(); }
+  std::int64_t ElapsedTimeFromRequestLocked() const { return _pipeline.ElapsedTimeFromRequestLocked(); }
+
+ private:
+  class Channel;
+
+  void OnAwake() override;
+  void OnDestroy() override;
+  void Step();
+
+  std::unique_ptr<Channel> _channel;
+  RequestPipeline _pipeline;
+  eng::Subscription _frameHook;
+  EventSubscriptions _events;
+};
