@@ -159,6 +159,8 @@ async function main() {
     assert.equal(log[0].name, 'LoginReq');
     assert.equal(log[0].body.authId, 'player');
     assert.equal(log[0].body.balanceVersion, 0);
+    assert.equal(log[0].body.authToken, '[redacted]');
+    assert.equal(log[0].hex, undefined);
     assert.ok(!output.includes('hunter2'), 'a token reached the printed log');
 
     // A zero-length message is a default message; a type the schema lacks gets 500.
@@ -171,6 +173,7 @@ async function main() {
     // Scenario rules: response bodies, error information, raw shapes, use counts.
     await ctl('POST', at('/scenario'), {
       rules: [
+        { request: 'LoginReq', match: { authToken: 'hunter2' }, reply: { code: 1, body: { serverName: 'test' } } },
         { request: 'ChatReq', times: 1, reply: { code: 1, body: { } } },
         { request: 'ChatReq', reply: { code: 500, error: { context: 'c', stack: 's' } } },
         { request: 'GetUserInfo', match: { userId: 'u1' }, reply: { code: 1, body: { name: 'Ann' }  } },
@@ -180,6 +183,7 @@ async function main() {
         { request: 'EndBattleReq', reply: { code: 1, push: [{ name: 'BattleEndNotify' }] } },
       ],
     });
+    assert.equal(wire.decode('LoginRes', (await client.emit('request', 'LoginReq', login))[1]).serverName, 'test');
     assert.equal((await client.emit('request', 'ChatReq', Buffer.alloc(0)))[0], 1);
     assert.deepEqual(await client.emit('request', 'ChatReq', Buffer.alloc(0)), [500, '{"context":"c","stack":"s"}']);
     ack = await client.emit('request', 'GetUserInfo', wire.encode('GetUserInfoReq', { userId: 'u1' }));

@@ -5,7 +5,7 @@
 const http = require('http');
 const { Server } = require('socket.io');
 
-const { Wire, redact } = require('./wire');
+const { Wire, redact, hasSecret } = require('./wire');
 const { Scenario, ackArgs, defaultReply, pushArgs } = require('./scenario');
 
 const LOG_LIMIT = 10000;         // entries kept; older ones go first
@@ -165,15 +165,17 @@ class GameInstance {
       entry.error = data === undefined || data === null ? 'no message bytes' : 'the message is no byte array';
     } else {
       entry.size = data.length;
-      if (data.length <= HEX_LIMIT) entry.hex = data.toString('hex');
       try {
         body = this.wire.decode(Wire.requestMessage(name), data);
-        entry.body = body;
+        // Secrets stay in the process: the log shows them redacted, and their bytes not at all.
+        // Scenario rules still match the body as it came.
+        entry.body = redact(body);
       } catch (e) {
         entry.error = e.message;
       }
+      if (data.length <= HEX_LIMIT && !hasSecret(body)) entry.hex = data.toString('hex');
     }
-    this.printLine(`request ${JSON.stringify(name)} ${JSON.stringify(redact(body))}${entry.error ? ` (${entry.error})` : ''}`);
+    this.printLine(`request ${JSON.stringify(name)} ${JSON.stringify(entry.body)}${entry.error ? ` (${entry.error})` : ''}`);
     if (typeof name !== 'string') {
       this.answer(socket, entry, ack, { code: 500, error: { context: entry.error, stack: '' } }, String(name));
       return;

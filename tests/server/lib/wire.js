@@ -83,4 +83,11 @@ function redact(value) {
   return out;
 }
 
-module.exports = { Wire, redact, DEFAULT_PROTO };
+// Whether a value holds a non-empty field whose name marks a secret, at any depth.
+function hasSecret(value) {
+  if (Array.isArray(value)) return value.some(hasSecret);
+  if (value === null || typeof value !== 'object') return false;
+  return Object.entries(value).some(([key, inner]) => (SECRET.test(key) && inner !== '') || hasSecret(inner));
+}
+
+module.exports = { Wire, redact, hasSecret, DEFAULT_PROTO };
