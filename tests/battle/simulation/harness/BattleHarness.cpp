@@ -332,8 +332,9 @@ void FakeRelay::Push(std::size_t to, const Core::BattleStepData& step) {
 
 void FakeRelay::OnSwitch(std::size_t from, BattleTransport::SuccessCallback onSuccess,
                          BattleTransport::ErrorCallback onError) {
+  // The server lets a client go on alone once its peer has left: withheld, or done with the battle.
   const bool peerGone = std::any_of(_clients.begin(), _clients.end(), [&](const Slot& slot) {
-    return slot.withheld && &slot != &_clients[from];
+    return &slot != &_clients[from] && (slot.withheld || slot.client->IsDone());
   });
   if (peerGone) ++_switchesGranted;
   Schedule(_faults.latencyMs, [this, from, peerGone, onSuccess = std::move(onSuccess), onError = std::move(onError)] {
