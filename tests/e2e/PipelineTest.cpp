@@ -168,7 +168,10 @@ TEST_F(PipelineE2eTest, NothingLogsTheCredentialsOfALogin) {
   eng::Log::SetRouteToStderr(false);
   eng::Log::SetCapture({});
 
-  EXPECT_EQ(server->Entries("request").at(0)["body"]["authToken"], token);  // it did travel
+  // It did travel (the server's log keeps it redacted).
+  const auto body = server->Entries("request").at(0)["body"];
+  EXPECT_EQ(body["authId"], "id-1");
+  EXPECT_EQ(body["authToken"], "[redacted]");
   for (const auto& line : logged) EXPECT_EQ(line.find(token), std::string::npos) << line;
   for (const auto& line : gameUi.shown) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
