@@ -163,12 +163,8 @@ void GameClient::OnDisconnect(const PacketReader&) {
 }
 
 void GameClient::OnError(const PacketReader& reader) {
-  std::string text;
-  if (!reader.args.empty()) {
-    const sio::Value& first = reader.args.front();
-    text = first.is_string() ? first.get<std::string>() : first.dump();
-  }
-  EventBus::Instance().errorOccured.Raise(text);
+  const auto text = reader.args.empty() ? std::nullopt : PacketReader::Text(reader.args.front());
+  EventBus::Instance().errorOccured.Raise(text.value_or(std::string()));
 }
 
 void GameClient::OnReconnectFailed(const PacketReader&) {

@@ -42,14 +42,13 @@ std::optional<std::int32_t> ToInt32(const sio::Value& value) {
   return std::nullopt;
 }
 
-// A text argument as it is, anything else as its JSON. Bytes have no text form.
-std::optional<std::string> ToText(const sio::Value& value) {
+}  // namespace
+
+std::optional<std::string> PacketReader::Text(const sio::Value& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_binary()) return std::nullopt;
-  return value.dump();
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-}  // namespace
 
 Protocol::ResponseCode PacketReader::Code() const {
   const auto& arguments = packet.Arguments();
@@ -62,7 +61,7 @@ Core::ErrorInfo PacketReader::ErrorInfo() const {
   try {
     std::string text;
     if (args.size() > 1) {
-      auto converted = ToText(args[1]);
+      auto converted = Text(args[1]);
       if (!converted) return {};
       text = std::move(*converted);
     }
@@ -75,7 +74,7 @@ Core::ErrorInfo PacketReader::ErrorInfo() const {
 EventType PacketReader::GetNotifyEventType() const {
   const auto& arguments = packet.Arguments();
   if (arguments.empty()) throw std::invalid_argument("a push without its type name");
-  const auto name = ToText(arguments.front());
+  const auto name = Text(arguments.front());
   if (!name) throw std::invalid_argument("a push whose type name is bytes");
   return EventTypeExtensions::Parse(*name);
 }

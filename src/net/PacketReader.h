@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +23,11 @@
 // throw, since their callers cannot go on without them.
 struct PacketReader {
   sio::Packet packet;
-  // The arguments the socket handed to the callback: the packet's decoded arguments.
-  std::vector<sio::Value> args;
+  // The arguments the socket handed to the callback: the packet's decoded arguments. A view into
+  // the packet's shared, immutable contents, so a large attachment is never copied.
+  std::span<const sio::Value> args;
 
   explicit PacketReader(sio::Packet received) : packet(std::move(received)), args(packet.Arguments()) {}
-  PacketReader(sio::Packet received, std::vector<sio::Value> arguments)
-      : packet(std::move(received)), args(std::move(arguments)) {}
 
   // The first decoded argument as a 32-bit number; PacketError when it is missing or no number
   // (a whole number, or decimal text, within 32 bits).
@@ -57,6 +58,10 @@ struct PacketReader {
   T GetNotifyData() const {
     return GetResponseData<T>();
   }
+
+  // An argument as text: text as it is, anything else as its JSON (invalid UTF-8 replaced);
+  // nothing for bytes.
+  static std::optional<std::string> Text(const sio::Value& value);
 
  private:
   void ParseData(google::protobuf::Message& message) const;
