@@ -1,4 +1,8 @@
 #include "battle/simulation/stages/DefaultAttackProjectile.h"
 
-// Projectiles are still to come; until then a ranged attack keeps its timing and hits nothing.
-void DefaultAttackProjectile::ProcessRangeAttack(const ParameterComponent&, const ParameterComponent&) {}
+#include "battle/simulation/BattleSystem.h"
+
+void DefaultAttackProjectile::ProcessRangeAttack(const ParameterComponent& attackerParameter,
+                                                 const ParameterComponent& primaryTargetParameter) {
+  System().Projectiles().ProcessRangeAttack(attackerParameter, primaryTargetParameter);
+}

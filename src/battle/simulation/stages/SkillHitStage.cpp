@@ -77,11 +77,17 @@ void SkillHitStage::ProcessHit(int tick, const SkillHitComponent& hit) {
   if (processed == 0 && !projectiles.empty()) CreateDummySkillProjectile(attacker, hit.primaryTargetPos, skillData);
 }
 
-// Skill projectiles come with the projectile rules; until then a skill fires none.
-void SkillHitStage::CreateSkillProjectile(const ParameterComponent&, const ParameterComponent&, const SkillData&, int,
-                                          const ProjectileData&) {}
+void SkillHitStage::CreateSkillProjectile(const ParameterComponent& attacker, const ParameterComponent& target,
+                                          const SkillData& skillData, int index, const ProjectileData& projectile) {
+  System().Projectiles().CreateSkillProjectile(attacker, target, skillData, index, projectile);
+}
 
-void SkillHitStage::CreateDummySkillProjectile(const ParameterComponent&, Int3, const SkillData&) {}
+void SkillHitStage::CreateDummySkillProjectile(const ParameterComponent& attacker, Int3 targetPos,
+                                               const SkillData& skillData) {
+  System().Projectiles().CreateDummySkillProjectile(attacker, targetPos, skillData);
+}
 
-// Areas come with the area rules; until then a skill lays none.
-void SkillHitStage::CreateAoe(int, const ParameterComponent&, const AoeData&, TargetingFilter, Int3) {}
+void SkillHitStage::CreateAoe(int tick, const ParameterComponent& attacker, const AoeData& aoeData,
+                              TargetingFilter targetingFilter, Int3 pos) {
+  System().Aoes().CreateAoe(tick, attacker, aoeData, targetingFilter, pos);
+}
