@@ -163,18 +163,7 @@ void Session::Bind(const Protocol::LoginRes& response) {
   context.shopProducts = NewList(ProtoBufConverter::ConvertAll(data.shopproducts()));
   _context = std::move(context);
 
-  if (_context.accountBinds->empty()) return;
-  const Core::AccountBind& first = _context.accountBinds->front();
-  FirebaseAuthProvider provider = FirebaseAuthProvider::Anonymously;
-  const auto& store = GetCredentialStore();
-  if (store && static_cast<AuthType>(first.authType) == AuthType::Firebase) {
-    if (store->IsLinkedProvider(FirebaseAuthProvider::Google)) {
-      provider = FirebaseAuthProvider::Google;
-    } else if (store->IsLinkedProvider(FirebaseAuthProvider::Apple)) {
-      provider = FirebaseAuthProvider::Apple;
-    }
-  }
-  if (store) store->Save(static_cast<AuthType>(first.authType), first.authId, first.authToken, provider);
+  if (!_context.accountBinds->empty()) SaveCredentials(_context.accountBinds->front());
 }
 
 void Session::Reset() { _context = Context{}; }
@@ -192,11 +181,23 @@ void Session::AddAccountBind(const Core::AccountBind& bind) {
   auto& binds = Live(_context.accountBinds, "account binds");
   binds.push_back(bind);
   // The stored credentials follow the account's first identity, not necessarily the new one.
-  const Core::AccountBind& first = binds.front();
-  if (const auto& store = GetCredentialStore()) {
-    store->Save(static_cast<AuthType>(first.authType), first.authId, first.authToken,
-                FirebaseAuthProvider::Anonymously);
+  SaveCredentials(binds.front());
+}
+
+void Session::SaveCredentials(const Core::AccountBind& first) {
+  const auto& store = GetCredentialStore();
+  if (!store) return;
+  // A service identity signs in next time with the provider linked to it, so that a linked Google
+  // or Apple account is not swapped for an anonymous one.
+  FirebaseAuthProvider provider = FirebaseAuthProvider::Anonymously;
+  if (static_cast<AuthType>(first.authType) == AuthType::Firebase) {
+    if (store->IsLinkedProvider(FirebaseAuthProvider::Google)) {
+      provider = FirebaseAuthProvider::Google;
+    } else if (store->IsLinkedProvider(FirebaseAuthProvider::Apple)) {
+      provider = FirebaseAuthProvider::Apple;
+    }
   }
+  store->Save(static_cast<AuthType>(first.authType), first.authId, first.authToken, provider);
 }
 
 // ---- seasons ----

@@ -221,5 +221,8 @@ class Session : public SingletonDataAsset<Session>, public SessionInfo {
   std::int64_t CalcRemainedTime(std::int64_t startTick, std::int64_t duration) const;
 
  private:
+  // Stores the first bind as the device's credentials, with the provider linked to it.
+  static void SaveCredentials(const Core::AccountBind& first);
+
   Context _context;
 };

@@ -275,7 +275,7 @@ TEST_F(SessionTest, BindWithoutAccountBindsStoresNothing) {
   Session::SetCredentialStore(nullptr);
 }
 
-TEST_F(SessionTest, AddAccountBindStoresTheFirstBindAnonymously) {
+TEST_F(SessionTest, AddAccountBindStoresTheFirstBindWithItsLinkedProvider) {
   auto store = std::make_shared<RecordingCredentialStore>();
   store->linked = {FirebaseAuthProvider::Google};
   Protocol::LoginRes response = LoginResponse();
@@ -287,7 +287,7 @@ TEST_F(SessionTest, AddAccountBindStoresTheFirstBindAnonymously) {
   added.authId = "typed";
   session().AddAccountBind(added);
   EXPECT_EQ(store->saved, (std::vector<RecordingCredentialStore::Saved>{
-                              {AuthType::Firebase, "first", "token-first", FirebaseAuthProvider::Anonymously}}));
+                              {AuthType::Firebase, "first", "token-first", FirebaseAuthProvider::Google}}));
   EXPECT_EQ(session().FindAccountBind(AuthType::Id)->authId, "typed");
   EXPECT_EQ(session().FindAccountBind(AuthType::Firebase)->authId, "first");
   EXPECT_FALSE(session().FindAccountBind(AuthType::Guest).has_value());
