@@ -189,8 +189,12 @@ void BattleSystem::ScheduleDeathRemoval() {
 }
 
 BattleWorld& BattleSystem::CurrentWorld() const {
-  if (!_currentWorld) throw std::logic_error("no battle tick is running");
-  return *_currentWorld;
+  if (_currentWorld) return *_currentWorld;
+  // Outside a tick (tools, tests): the battle world there is.
+  for (ecs::Entity entity : _worldGroup.Entities()) {
+    if (const std::shared_ptr<BattleWorld> world = EntityWorld().FindManaged<BattleWorld>(entity)) return *world;
+  }
+  throw std::logic_error("there is no battle world");
 }
 
 void BattleSystem::OnViewChanged(const ViewChangeEventData&) {

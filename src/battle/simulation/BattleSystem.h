@@ -133,7 +133,8 @@ class BattleSystem final : public ecs::System {
   // ---- what the stages share ----
   BattleContext& Context() const { return _context; }
   ecs::CommandBuffer& DeferredCommands() { return Commands(); }
-  // The battle world of the tick being run; throws outside a tick.
+  // The battle world of the tick being run; outside a tick the one battle world there is. Throws
+  // when there is none.
   BattleWorld& CurrentWorld() const;
 
   SpawnerStage& Spawners() { return _spawnerStage; }

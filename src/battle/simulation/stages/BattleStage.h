@@ -30,7 +30,7 @@ class BattleStage {
   ecs::CommandBuffer& Commands() const;
   const BattleBalance& Balance() const;
   EventBus& Events() const;
-  // The battle world being ticked; valid only inside a tick.
+  // The battle world being ticked (see BattleSystem::CurrentWorld).
   BattleWorld& CurrentWorld() const;
 
  private:

@@ -104,9 +104,9 @@ TEST_P(LockstepFaults, TwoClientsAgreeTickByTickToTheEnd) {
   EXPECT_GT(pair.red.Sent().aliveReports, 0);
   // The faults did happen.
   const RelayFaults& faults = GetParam().faults;
-  if (faults.jitterMs > 0) EXPECT_GT(pair.relay.Reordered(), 0);
-  if (faults.dropAck > 0) EXPECT_GT(pair.relay.DroppedAcks(), 0);
-  if (faults.duplicatePush > 0) EXPECT_GT(pair.relay.DuplicatedPushes(), 0);
+  EXPECT_EQ(pair.relay.Reordered() > 0, faults.jitterMs > 0);
+  EXPECT_EQ(pair.relay.DroppedAcks() > 0, faults.dropAck > 0);
+  EXPECT_EQ(pair.relay.DuplicatedPushes() > 0, faults.duplicatePush > 0);
 }
 
 const FaultCase kFaultCases[] = {
