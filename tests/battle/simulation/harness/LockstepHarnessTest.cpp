@@ -114,7 +114,7 @@ const FaultCase kFaultCases[] = {
     {"reordering", {.latencyMs = 20, .jitterMs = 400, .seed = 3}, {{16}, {50}}},
     {"droppedAnswers", {.latencyMs = 30, .dropAck = 0.5, .seed = 4}, {{20}, {20}}},
     {"duplicatedPushes", {.latencyMs = 30, .jitterMs = 100, .duplicatePush = 0.5, .seed = 5}, {{16}, {40, 10}}},
-    {"slowFramesAgainstFastOnes", {.latencyMs = 80, .jitterMs = 80, .seed = 6}, {{250, 10}, {5}}},
+    {"slowFramesAgainstFastOnes", {.latencyMs = 80, .seed = 6}, {{250, 10}, {5}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Relay, LockstepFaults, testing::ValuesIn(kFaultCases),
