@@ -1,3 +1,8 @@
 # The battle's shared helpers that the tick rules call for every unit pair, and the test-only
 # full-state hash, on worlds of battle size.
 cardlane_benchmark(bench_battle "${CMAKE_CURRENT_LIST_DIR}/battle/BattleBenchmark.cpp" DEPS battle_simulation)
+# Whole battles, bot against bot, headless: battle ticks per second of CPU, with the unit count they
+# reach; the plain built-in battle is the baseline of the crowded one.
+cardlane_benchmark(bench_battle_ticks "${CMAKE_CURRENT_LIST_DIR}/battle/BattleTickBenchmark.cpp"
+                   "${PROJECT_SOURCE_DIR}/tests/battle/simulation/harness/BattleHarness.cpp" DEPS battle_simulation)
+target_include_directories(bench_battle_ticks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
