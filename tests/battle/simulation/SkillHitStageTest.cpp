@@ -290,17 +290,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectilePick,
                                            PickCase{"NoProjectiles", {}, 10, -1}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(SkillHit, DrawsOneProjectilePerTargetAfterItsActions) {
-  SkillData skill = EnemySkill({});
-  skill.projectiles = SharedList<ProjectileData>({ProjectileData{}, ProjectileData{}});
-  for (int enemies : {3, 0}) {
-    HitScene scene(skill, std::vector<int>(static_cast<std::size_t>(enemies), 100));
-    scene.Schedule(5);
-    const DrawCounter draws(scene.f.battle());
-    scene.Run(5);
-    EXPECT_EQ(draws.Count(), enemies);
-    EXPECT_EQ(scene.events.processedHits.size(), 1u);
-  }
+// Weights that never reach a draw fire nothing, yet every target still takes its draw, after those
+// of its actions.
+TEST(SkillHit, DrawsOnceForAProjectilePerTargetAfterItsActions) {
+  SkillActionData chancy = DamageAction();
+  chancy.chance = 100;
+  SkillData skill = EnemySkill({chancy});
+  ProjectileData unreachable;
+  unreachable.chance = -1;
+  skill.projectiles = SharedList<ProjectileData>({unreachable, unreachable});
+  HitScene scene(skill, {100, 200, 300});
+  scene.Schedule(5);
+  const DrawCounter draws(scene.f.battle());
+
+  scene.Run(5);
+
+  EXPECT_EQ(draws.Count(), 6);
+  EXPECT_EQ(scene.Damaged(), scene.Enemies({0, 1, 2}));
 }
 
 }  // namespace
