@@ -40,6 +40,24 @@ std::string_view FirebaseUtils::ProviderName(FirebaseAuthProvider provider) {
   return "Unknown";
 }
 
+std::string_view FirebaseUtils::ErrorCodeName(Auth::ErrorCode code) {
+  switch (code) {
+    case Auth::ErrorCode::Failed:
+      return "Failed";
+    case Auth::ErrorCode::Canceled:
+      return "Canceled";
+    case Auth::ErrorCode::NotSigned:
+      return "NotSigned";
+    case Auth::ErrorCode::NotLinked:
+      return "NotLinked";
+    case Auth::ErrorCode::AlreadyLinked:
+      return "AlreadyLinked";
+    case Auth::ErrorCode::CredentialAlreadyInUse:
+      return "CredentialAlreadyInUse";
+  }
+  return "Unknown";
+}
+
 std::string FirebaseUtils::BuildErrorMessage(const sdk::TaskError& error) {
   const std::vector<sdk::TaskError> errors = error.Flatten();
   if (errors.size() == 1) return errors[0].typeName + ":\n   " + errors[0].message + "\n";

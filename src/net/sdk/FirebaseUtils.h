@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "net/AuthType.h"
+#include "net/sdk/Auth.h"
 #include "platform/sdk/Task.h"
 
 namespace SDK {
@@ -18,6 +19,8 @@ class FirebaseUtils {
   static std::string_view ProviderId(FirebaseAuthProvider provider);
   // The provider's enumerator name ("Google").
   static std::string_view ProviderName(FirebaseAuthProvider provider);
+  // The code's enumerator name ("Canceled").
+  static std::string_view ErrorCodeName(Auth::ErrorCode code);
 
   // One line per error held, each ending in a line break: "Type:\n   message" for a single error,
   // "1. Type:\n   message" and so on for several.

@@ -33,14 +33,18 @@ class ClientTest : public ::testing::Test {
   // current server instance: fast reconnection, and logins counted.
   GameClient& Client() {
     GameClient& client = GameClient::Instance();
+    Configure(client);
+    client.SetLoginStep([this] { ++logins; });
+    return client;
+  }
+  // Fast reconnection, to the current server instance.
+  void Configure(GameClient& client) const {
     sio::ManagerOptions options;
     options.reconnectionDelay = ms(20);
     options.reconnectionDelayMax = ms(20);
     options.randomizationFactor = 0;
     client.SetConnectionOptions(options);
     client.SetAddress("127.0.0.1", server->Port());
-    client.SetLoginStep([this] { ++logins; });
-    return client;
   }
 
   // Runs frames (about one per millisecond of real time) until done() holds; false when it does

@@ -7,6 +7,7 @@ const { Server } = require('socket.io');
 
 const { Wire, redact, hasSecret } = require('./wire');
 const { Scenario, ackArgs, defaultReply, pushArgs } = require('./scenario');
+const { Accounts } = require('./accounts');
 
 const LOG_LIMIT = 10000;         // entries kept; older ones go first
 const HEX_LIMIT = 4096;          // request bytes shown in the log up to this size
@@ -26,6 +27,8 @@ class GameInstance {
       ...options,
     };
     this.scenario = new Scenario(scenario);
+    // Login tests: accounts that answer what no scenario rule takes (lib/accounts.js).
+    this.accounts = this.options.accounts ? new Accounts(this.options.accounts) : null;
     this.print = print;
     this.log = [];
     this.nextSeq = 1;
@@ -145,6 +148,7 @@ class GameInstance {
     socket.on('disconnect', (reason) => {
       this.record({ kind: 'disconnect', socket: socket.id, reason, pongs: this.pongs.get(socket.id) ?? 0 });
       this.pongs.delete(socket.id);
+      this.accounts?.forget(socket);
       for (const [seq, held] of this.held) {
         if (held.socket !== socket) continue;
         held.entry.answer = 'dropped: socket disconnected';
@@ -182,7 +186,8 @@ class GameInstance {
     }
     const rule = this.scenario.take(name, body);
     entry.rule = rule ? rule.index : null;
-    const reply = rule ? rule.reply : (this.scenario.default ?? defaultReply(this.wire, name));
+    const reply = rule ? rule.reply
+      : (this.accounts?.handle(socket, name, body) ?? this.scenario.default ?? defaultReply(this.wire, name));
     this.answer(socket, entry, ack, reply, name);
   }
 
