@@ -58,6 +58,7 @@ void AoeStage::CreateAoe(int tick, const ParameterComponent& attackerParameter, 
 void AoeStage::Update(int tick) {
   ecs::World& world = World();
   for (ecs::Entity entity : System().AoeGroup().Entities()) {
+    if (!world.Exists(entity)) continue;
     const AoeComponent aoe = world.Get<AoeComponent>(entity);
     if (aoe.endTick != tick) continue;
     Commands().DestroyEntity(entity);

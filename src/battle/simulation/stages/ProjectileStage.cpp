@@ -48,16 +48,29 @@ void ProjectileStage::SetViews(std::shared_ptr<ProjectileViews> views) {
   _views = views ? std::move(views) : ProjectileViews::Headless();
 }
 
+const BattleData* ProjectileStage::Data() const {
+  if (_data) return _data.get();
+  const ecs::World& world = World();
+  for (ecs::Entity entity : System().WorldGroup().Entities()) {
+    if (const std::shared_ptr<BattleWorld> battleWorld = world.FindManaged<BattleWorld>(entity)) {
+      return &battleWorld->Data();
+    }
+  }
+  return nullptr;
+}
+
 const UnitTiming* ProjectileStage::FindTiming(const ParameterComponent& unit) const {
-  const BattleData& data = _data ? *_data : CurrentWorld().Data();
-  if (unit.unitType == UnitType::Nexus) return data.units.Find(UnitTimingTable::NexusKey);
+  const BattleData* data = Data();
+  if (!data) return nullptr;
+  if (unit.unitType == UnitType::Nexus) return data->units.Find(UnitTimingTable::NexusKey);
   const CardData* card = Balance().FindCard(unit.type);
-  return card ? data.units.Find(card->key) : nullptr;
+  return card ? data->units.Find(card->key) : nullptr;
 }
 
 void ProjectileStage::Update(int tick) {
   ecs::World& world = World();
   for (ecs::Entity entity : System().ProjectileGroup().Entities()) {
+    if (!world.Exists(entity)) continue;
     ProjectileComponent projectile = world.Get<ProjectileComponent>(entity);
     // A projectile aimed at one unit follows it for as long as it exists; its flight keeps the
     // length it was given, so it arrives on time over a longer or shorter way.

@@ -51,12 +51,14 @@ class ProjectileStage final : public BattleStage {
   void SetViews(std::shared_ptr<ProjectileViews> views);
   ProjectileViews& Views() const { return *_views; }
   // The unit timings that tell whether a unit has projectile art, and how it flies. By default
-  // those of the battle world being ticked; a test without one sets them here.
+  // those of the battle world; a test without one sets them here.
   void SetBattleData(std::shared_ptr<const BattleData> data) { _data = std::move(data); }
-  // A unit's entry of the timing table; null when it has none.
+  // A unit's entry of the timing table; null when it has none, or there is no table at all.
   const UnitTiming* FindTiming(const ParameterComponent& unit) const;
 
  private:
+  const BattleData* Data() const;
+
   std::shared_ptr<ProjectileViews> _views;
   std::shared_ptr<const BattleData> _data;
   std::vector<ParameterComponent> _targets;  // an area hit's list, kept while its hits run

@@ -38,6 +38,7 @@ StatusEffectData Effect(StatusEffectType type, float value, float keepTime) {
 void SpellStage::Update(int tick) {
   ecs::World& world = World();
   for (ecs::Entity entity : System().SpellGroup().Entities()) {
+    if (!world.Exists(entity)) continue;
     const SpellComponent spell = world.Get<SpellComponent>(entity);
     if (tick == spell.startTick) Events().spellStarted.Raise(EntityEventData{entity});
     if (tick == spell.hitTick) {
