@@ -117,7 +117,11 @@ async function serve(args) {
   };
 
   const control = new Control({ instances, createInstance, shutdown });
-  const main = await createInstance({ id: 'default', port: args.port, options: {}, scenario });
+  // Local play: with the client's sign-in key in the environment, the default instance keeps
+  // accounts whose ID tokens it verifies with that key.
+  const key = process.env.CARDLANE_AUTH_KEY;
+  const mainOptions = key ? { accounts: { key } } : {};
+  const main = await createInstance({ id: 'default', port: args.port, options: mainOptions, scenario });
   const controlPort = await control.listen(args.controlPort);
 
   setTimeout(() => shutdown(`lifetime of ${args.lifetime} s over`), args.lifetime * 1000);
