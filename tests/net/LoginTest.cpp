@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "net/GameClient.h"
 #include "net/GameClientLogin.h"
 #include "net/LocalAuthInfo.h"
@@ -107,6 +108,22 @@ TEST_F(LoginLogicTest, ALoginResponseWithoutThePlayerLeavesTheClientLoggingIn) {
   EXPECT_FALSE(world.session().IsBinded());
   EXPECT_EQ(loginSucceeded, 0);
   EXPECT_EQ(LocalAuthInfo::Load(), LocalAuthInfo::Null());
+}
+
+// The server's context and the failure's message reach the player in either language.
+TEST(LoginTexts, TextsWithADetailShowIt) {
+  for (const auto language : {Localization::English, Localization::Korean}) {
+    Localization table;
+    table.Load(language);
+    for (const char* key : {"CONTEXT_LOGIN_INVALID_VERSION", "CONTEXT_LOGIN_ERROR", "ERROR_BalanceDataUpdateFailed",
+                            "ERROR_FAILED_TO_LOAD_AD"}) {
+      EXPECT_NE(table.GetFormat(key, "detail-42").find("detail-42"), std::string::npos) << language << ": " << key;
+    }
+    for (const char* key : {"CONTEXT_LOGIN_USER_NOT_FOUND", "ADMOB_ALREADY_SHOWING", "ADMOB_EMPTY_ADUNIT",
+                            "ERROR_AdWatchCanceled"}) {
+      EXPECT_TRUE(table.Contains(key)) << language << ": " << key;
+    }
+  }
 }
 
 }  // namespace
