@@ -50,7 +50,7 @@ class RigLibrary {
   void SetSpecSource(SpecSource source);
   void SetHitTimeSource(HitTimeSource source);
 
-  // The rig of a key, built once and then shared; none for a key the spec source does not know.
+  // The rig of a key, built once and then shared; none for a key the recipe source does not know.
   std::shared_ptr<const RigData> Get(std::string_view key);
   // A rig built now, not kept (tools, galleries, tests).
   std::shared_ptr<const RigData> Build(std::string_view key, const RigSpec& spec) const;
