@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CombatFixture.h"
 #include "battle/simulation/components/DamageComponent.h"
 #include "battle/simulation/components/HealComponent.h"
 #include "battle/simulation/components/ReviveComponent.h"
+#include "battle/simulation/components/SkillBufferData.h"
 #include "battle/simulation/rules/DamageRules.h"
 
 namespace {
@@ -230,6 +232,73 @@ TEST_P(DamageStage, AnOlderItemStaysUntouched) {
   EXPECT_TRUE(world.log.damaged.empty());
   EXPECT_EQ(world.System().DamageGroup().Count(), 1u);
 }
+
+// ---- reaction skills ----
+
+struct ReactionCase {
+  const char* name;
+  int hp;
+  int dmg;
+  std::vector<std::pair<bool, int>> reactions;  // (the attacker reacts, skill id), in order
+  int defense = 0;
+  int shield = 0;
+  bool revives = false;
+  float evade = 0.0f;
+};
+
+// The hero of type 101 reacts to damage (skill 1), to its death (2) and to a kill (3).
+std::shared_ptr<BalanceData> ReactingHeroes() {
+  CardData card = battle_test::MakeCard(101, CardCategory::Hero);
+  std::vector<SkillData> skills;
+  for (auto [id, usage] : {std::pair{1, SkillUsage::OnDamage}, {2, SkillUsage::OnDied}, {3, SkillUsage::OnKill}}) {
+    SkillData skill;
+    skill.id = id;
+    skill.usage = usage;
+    skill.target = TargetType::Self;
+    skills.push_back(skill);
+  }
+  card.hero.skills = SharedList<SkillData>(std::move(skills));
+  auto balance = CombatBalance();
+  balance->cards = SharedList<CardData>(std::vector<CardData>{card});
+  return balance;
+}
+
+class ReactionSkills : public ::testing::TestWithParam<ReactionCase> {};
+
+TEST_P(ReactionSkills, DamageDeathAndKillEachAskForTheirSkill) {
+  const ReactionCase& c = GetParam();
+  CombatWorld world(false, ReactingHeroes());
+  const Entity attacker = world.Place(world.Hero(TeamType::Red, 0));
+  ParameterComponent blue = world.Hero(TeamType::Blue, 500);
+  blue.hp = c.hp;
+  blue.defense = c.defense;
+  blue.shield = c.shield;
+  const Entity target = world.Place(blue);
+  for (Entity unit : {attacker, target}) {
+    auto skills = world.World().GetBuffer<SkillBufferData>(unit);
+    skills.Add({1, SkillUsage::OnDamage, 0, 0});
+    skills.Add({2, SkillUsage::OnDied, 0, 0});
+    skills.Add({3, SkillUsage::OnKill, 0, 0});
+  }
+  if (c.revives) world.World().Add(target, ReviveComponent{10, 20});
+  if (c.evade > 0.0f) world.Give(target, Effect(StatusEffectType::IncEvade, c.evade));
+  std::vector<std::pair<bool, int>> reactions;
+  const EventSubscription listening = world.Context().Events().skillStarted.Subscribe(
+      [&](const SkillUseEventData& e) { reactions.emplace_back(e.entity == attacker, e.skill); });
+  world.Schedule(DamageComponent{DamageType::Melee, attacker, target, c.dmg, 0, 0});
+  world.RunStage([](BattleSystem& system, int tick) { system.UpdateDamage(tick); });
+  EXPECT_EQ(reactions, c.reactions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReactionSkills,
+    ::testing::Values(ReactionCase{"survives", 1000, 100, {{false, 1}}},
+                      ReactionCase{"defence takes it all", 1000, 100, {{false, 1}}, 100},
+                      ReactionCase{"killed", 50, 100, {{false, 2}, {true, 3}}},
+                      ReactionCase{"revived", 50, 100, {{false, 1}}, 0, 0, true},
+                      ReactionCase{"a shield takes it", 50, 100, {}, 0, 10},
+                      ReactionCase{"evaded", 50, 100, {}, 0, 0, false, 100.0f}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 // ---- evade and block ----
 
