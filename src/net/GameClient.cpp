@@ -4,13 +4,13 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
 #include "net/GameClientUi.h"
 #include "net/Session.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadWorker.h"
 #include "platform/engine/Timers.h"
@@ -42,9 +42,6 @@ void GameClient::Initialize() {
   MainThreadWorker::Initialize();
   _connectionState = ConnectionStates::Disconnected;
   _init = true;
-  _requestStep = eng::Engine::Instance().AddFrameHook(eng::FrameStage::Requests, [this] {
-    if (IsActiveAndEnabled()) ProcessBlockRequests();
-  });
 }
 
 void GameClient::Connect() {
@@ -53,7 +50,6 @@ void GameClient::Connect() {
   if (_connectionState == ConnectionStates::Connected) return;
   ResetSession();
   CloseSocketManager();
-  DropRequests();
 
   sio::ManagerOptions options = _connectionOptions;
   options.reconnection = true;
@@ -89,7 +85,6 @@ void GameClient::Disconnect() {
   if (!_socketManager) return;
   CloseSocketManager();
   _connectionState = ConnectionStates::Disconnected;
-  DropRequests();
   ResetSession();
 }
 
@@ -140,11 +135,6 @@ void GameClient::CloseSocketManager() {
   _socketManager.reset();
 }
 
-void GameClient::DropRequests() {
-  _pendingBlockRequests.clear();
-  _processingBlockRequests.clear();
-}
-
 void GameClient::OnConnect(const PacketReader&) {
   _connectionState = ConnectionStates::Logining;
   EventBus& bus = EventBus::Instance();
@@ -155,7 +145,6 @@ void GameClient::OnConnect(const PacketReader&) {
 
 void GameClient::OnDisconnect(const PacketReader&) {
   _connectionState = ConnectionStates::Disconnected;
-  DropRequests();
   // The socket drops the acknowledgements of a lost connection; their callbacks go with them.
   _pendingAcks.clear();
   EventBus::Instance().disconnected.Raise();
@@ -205,7 +194,6 @@ void GameClient::OnApplicationPause(bool paused) {
 }
 
 void GameClient::OnDestroy() {
-  _requestStep.Dispose();
   _lifetime.End();
   CloseSocketManager();
 }

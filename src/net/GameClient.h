@@ -1,24 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "foundation/singletons/Singleton.h"
 #include "net/ConnectionStates.h"
 #include "net/PacketReader.h"
 #include "platform/engine/Lifetime.h"
-#include "platform/engine/Subscription.h"
 #include "platform/socketio/Manager.h"
 #include "protocol/EventType.h"
-
-class IGameRequest;
 
 // The client's one connection to the game server: socket.io over WebSocket. Main thread only;
 // the socket's callbacks arrive on its I/O thread and are handed to MainThreadWorker, tagged with
@@ -38,7 +33,8 @@ class GameClient final : public Singleton<GameClient> {
   void SetAddress(std::string_view host, int port);
   const std::string& Address() const { return _address; }
 
-  // Once: makes the main-thread worker, sets Disconnected and starts the blocking-request step.
+  // Once: makes the main-thread worker and sets Disconnected. (The request pipeline runs its own
+  // step, on this object.)
   void Initialize();
   bool IsInitialized() const { return _init; }
 
@@ -84,7 +80,6 @@ class GameClient final : public Singleton<GameClient> {
   void Listen(sio::Socket& socket, std::string_view event, Handler handler);
   // Removes every handler and closes the connection; what is still queued of it is ignored.
   void CloseSocketManager();
-  void DropRequests();
 
   void OnConnect(const PacketReader& reader);
   void OnDisconnect(const PacketReader& reader);
@@ -93,15 +88,11 @@ class GameClient final : public Singleton<GameClient> {
   void OnNotify(const PacketReader& reader);
   void OnAck(std::uint64_t ackId, const PacketReader& reader);
   void CheckRetry();
-  // The blocking-request step of each frame: the request pipeline sends the next waiting request.
-  void ProcessBlockRequests() {}
 
   bool _init = false;
   std::string _address;
   std::unique_ptr<sio::Manager> _socketManager;
   ConnectionStates _connectionState = ConnectionStates::Disconnected;
-  std::deque<std::shared_ptr<IGameRequest>> _pendingBlockRequests;
-  std::vector<std::shared_ptr<IGameRequest>> _processingBlockRequests;
 
   // Every connection gets a new number; callbacks carry theirs and are ignored once it is old.
   std::uint64_t _generation = 0;
@@ -112,6 +103,5 @@ class GameClient final : public Singleton<GameClient> {
   sio::ManagerOptions _connectionOptions;
   std::function<void()> _loginStep;
   PacketHandler _notifyHandler;
-  eng::Subscription _requestStep;
   eng::LifetimeSource _lifetime;
 };
