@@ -72,5 +72,13 @@ BattleLayout BattleLayout::Parse(std::string_view json, std::string_view source)
   for (std::size_t i = 0; i < lanes.Size(); ++i) layout.lanes.push_back(lanes.At(i).Float());
 
   layout.flyingHeight = root.Member("flyingHeight").Float();
+
+  const Reader settings = root.Member("battleSettings");
+  layout.battleSettings.reduceOrthoSize = settings.Member("reduceOrthoSize").Bool();
+  const Reader amounts = settings.Member("orthoSizeReduceAmount");
+  for (std::size_t i = 0; i < amounts.Size(); ++i) layout.battleSettings.orthoSizeReduceAmount.push_back(amounts.At(i).Float());
+  if (layout.battleSettings.reduceOrthoSize && layout.battleSettings.orthoSizeReduceAmount.empty()) {
+    amounts.Fail("a camera that closes in needs at least one amount");
+  }
   return layout;
 }

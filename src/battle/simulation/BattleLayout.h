@@ -15,6 +15,13 @@ struct SpawnLocation {
   eng::Vector3 position;  // world units
 };
 
+// How the camera closes in when the nexus are shoved towards the middle.
+struct BattleSettings {
+  bool reduceOrthoSize = false;
+  // By the number of shoves still to come (the last entry for more).
+  std::vector<float> orthoSizeReduceAmount;
+};
+
 // The battlefield as the rules see it: the two nexus, the spawn points and the lanes, in world
 // units. It is mirror-symmetric about x = 0, so that the two clients of a Dual battle, each with its
 // own team on the left, see mirror images of one battle. Read from data/battle/layout.json, the
@@ -25,6 +32,7 @@ struct BattleLayout {
   std::vector<SpawnLocation> spawnLocations;
   std::vector<float> lanes;  // each lane's depth offset from the base, one per lane
   float flyingHeight = 0.0f;
+  BattleSettings battleSettings;
 
   // Throws BattleDataError naming `source` and the member at fault: missing or mistyped members,
   // no lane, a side or spawn type without its spawn point, or a layout that is not symmetric.

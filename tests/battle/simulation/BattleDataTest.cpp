@@ -24,7 +24,8 @@ constexpr const char* kLayout = R"({
     {"side": "Right", "type": "Front", "position": [0.0, -1.0, 0.0]},
     {"side": "Right", "type": "Back", "position": [0.0, -1.0, 0.0]}],
   "lanes": [0.0, 0.5],
-  "flyingHeight": 1.5
+  "flyingHeight": 1.5,
+  "battleSettings": {"reduceOrthoSize": true, "orthoSizeReduceAmount": [0.4]}
 })";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -95,6 +96,8 @@ TEST(BattleData, ALayoutThatCannotServeIsRejectedNamingTheFault) {
       {Replace(kLayout, R"("side": "Left", "type": "Front")", R"("side": "Middle", "type": "Front")"),
        "layout: spawnLocations[0].side: \"Middle\" is not a side (Left, Right)"},
       {Replace(kLayout, "[0.0, -1.0, 0.0]}]", "[0.0, -1.0]}]"), "layout: spawnLocations[3].position: not a vector"},
+      {Replace(kLayout, R"("orthoSizeReduceAmount": [0.4])", R"("orthoSizeReduceAmount": [])"),
+       "layout: battleSettings.orthoSizeReduceAmount: a camera that closes in needs at least one amount"},
   };
   for (const Case& test : cases) {
     const std::string failure = FailureOf([&] { BattleLayout::Parse(test.json, "layout"); });
