@@ -455,6 +455,20 @@ TEST(InstantKill, PutsTheTargetsRecordBackWhenTheTickEnds) {
   EXPECT_EQ(scene.f.Get(scene.target), seen);
 }
 
+// A push writes the whole record of the pushed unit from the hit's copy: a change made to it since
+// the hit began is lost, on every client alike.
+TEST(ShoveAction, WritesThePushedUnitAsTheHitSawIt) {
+  const SkillActionData shove = ShoveAction(SkillActionTargetType::Target, 50.0f);
+  ActionScene scene(shove);
+  const ParameterComponent seen = scene.f.Get(scene.target);
+  SetTarget(scene, [](auto& t) { t.hp = 1; });
+
+  SkillActions(scene.f.system).ProcessSkillAction(kTick, scene.f.Get(scene.caster), seen, kSkill, 0, 1, shove);
+
+  EXPECT_EQ(scene.f.Get(scene.target).hp, 100);
+  EXPECT_EQ(scene.f.Get(scene.target).position.x, 150);
+}
+
 struct BlastCase {
   std::string name;
   int shoveDist;
