@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "battle/simulation/BattleData.h"
 #include "battle/simulation/ProjectileEventData.h"
 #include "battle/simulation/components/AoeComponent.h"
+#include "battle/simulation/components/CurrentCardBufferElement.h"
+#include "battle/simulation/components/DeckBufferElement.h"
+#include "battle/simulation/components/NextCardBufferElement.h"
 #include "battle/simulation/components/DamageComponent.h"
 #include "battle/simulation/components/HealComponent.h"
 #include "battle/simulation/components/PlayerComponent.h"
@@ -65,8 +69,9 @@ struct ProjectileLog {
 
 class RulesWorld : public CombatWorld {
  public:
-  explicit RulesWorld(bool mirrored = false, std::vector<CardData> extraCards = {})
-      : CombatWorld(mirrored, RulesBalance(std::move(extraCards))) {
+  explicit RulesWorld(bool mirrored = false, std::vector<CardData> extraCards = {},
+                      const std::function<void(BalanceData&)>& change = {})
+      : CombatWorld(mirrored, Changed(RulesBalance(std::move(extraCards)), change)) {
     System().Projectiles().SetBattleData(RulesData());
     EventBus& events = Context().Events();
     _subscriptions.push_back(events.projectileFired.Subscribe([this](const ProjectileEventData& e) {
@@ -130,7 +135,7 @@ class RulesWorld : public CombatWorld {
     return out;
   }
 
-  // A player entity for spells: player number `playerNo` of `team`.
+  // A player entity for spells: player number `playerNo` of `team`, with a deck to draw its hand from.
   Entity AddPlayer(int playerNo, TeamType team) {
     const Entity entity = World().CreateEntity();
     PlayerComponent player;
@@ -139,12 +144,25 @@ class RulesWorld : public CombatWorld {
     player.playerNo = playerNo;
     player.team = team;
     World().Add(entity, player);
+    World().AddBuffer<CurrentCardBufferElement>(entity);
+    World().AddBuffer<NextCardBufferElement>(entity);
+    World().AddBuffer<DeckBufferElement>(entity).Add(DeckBufferElement{false, kMelee, 1});
+    World().AddBuffer<Lane>(entity);
     return entity;
   }
+
+  // The battle entity, which carries the shove list (and the minion schedule where a test adds one).
+  Entity BattleEntity() { return World().CreateQuery(ecs::With<BattleComponent>{}).Entities()[0]; }
 
   ProjectileLog projectiles;
 
  private:
+  static std::shared_ptr<BalanceData> Changed(std::shared_ptr<BalanceData> data,
+                                              const std::function<void(BalanceData&)>& change) {
+    if (change) change(*data);
+    return data;
+  }
+
   ProjectileEventData View(ProjectileEventData e) const {
     e.pos.x = WorldX(e.pos.x);
     return e;
