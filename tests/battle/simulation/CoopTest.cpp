@@ -372,6 +372,8 @@ int BossOf(HarnessClient& client, int wave) {
 TEST(CoopBattle, EveryWaveFallsInTurnUntilTheLastGivesTheRedWin) {
   auto client = StartCoop(3);
   WaveEvents events(client->Context());
+  std::vector<ecs::Entity> falls;
+  client->System().Coop().SetNexusFallListener([&falls](ecs::Entity nexus) { falls.push_back(nexus); });
   const BalanceData& balance = client->Context().Balance().Data();
   const int waves = static_cast<int>(balance.coop.waves.size());
   ASSERT_GE(waves, 2);
@@ -438,6 +440,8 @@ TEST(CoopBattle, EveryWaveFallsInTurnUntilTheLastGivesTheRedWin) {
   EXPECT_EQ(client->Ends()[0].winner, static_cast<int>(TeamType::Red));
   EXPECT_EQ(client->Ends()[0].score, score);
   EXPECT_EQ(NexusOf(*client, TeamType::Blue).hp, 0) << "the last nexus is not reset";
+  EXPECT_EQ(falls, std::vector<ecs::Entity>(static_cast<std::size_t>(waves), NexusOf(*client, TeamType::Blue).owner))
+      << "shown falling once a wave";
   const int ticks = client->GetBattle().Tick();
   RunTicks(*client, 5);
   EXPECT_EQ(client->GetBattle().Tick(), ticks) << "no tick runs once the battle is done";
