@@ -6,3 +6,8 @@ cardlane_benchmark(bench_battle "${CMAKE_CURRENT_LIST_DIR}/battle/BattleBenchmar
 cardlane_benchmark(bench_battle_ticks "${CMAKE_CURRENT_LIST_DIR}/battle/BattleTickBenchmark.cpp"
                    "${PROJECT_SOURCE_DIR}/tests/battle/simulation/harness/BattleHarness.cpp" DEPS battle_simulation)
 target_include_directories(bench_battle_ticks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+# The cost of single ticks through whole battles: ticks per second, and a tick at the fullest field
+# as a share of a 60 fps frame, against the ticks of a nearly empty field.
+cardlane_benchmark(bench_battle_tick_cost "${CMAKE_CURRENT_LIST_DIR}/battle/TickCostBenchmark.cpp"
+                   "${PROJECT_SOURCE_DIR}/tests/battle/simulation/harness/BattleHarness.cpp" DEPS battle_simulation)
+target_include_directories(bench_battle_tick_cost PRIVATE "${PROJECT_SOURCE_DIR}/tests")
