@@ -33,7 +33,7 @@ class Shoves : public ::testing::Test {
     redNexus = world.Place(Idle(world.Nexus(TeamType::Red, 1000)));
     blueNexus = world.Place(Idle(world.Nexus(TeamType::Blue, 9000)));
     _moved = world.Context().Events().nexusMoved.Subscribe([this](const EntityEventData& e) { moved.push_back(e.entity); });
-    world.System().NexusActions().SetShoveListener([this](int left) { shovesLeft.push_back(left); });
+    world.System().NexusActions().SetShoveListener([this](const NexusShoveCamera& camera) { cameras.push_back(camera); });
   }
   void Schedule(std::vector<NexusActionBufferElement> actions) {
     auto buffer = world.World().GetBuffer<NexusActionBufferElement>(world.BattleEntity());
@@ -46,7 +46,7 @@ class Shoves : public ::testing::Test {
   Entity redNexus;
   Entity blueNexus;
   std::vector<Entity> moved;
-  std::vector<int> shovesLeft;
+  std::vector<NexusShoveCamera> cameras;
 
  private:
   EventSubscription _moved;
@@ -68,7 +68,9 @@ TEST_F(Shoves, BothNexusMoveInTheLanesShortenAndUnitsAreHeldInside) {
   EXPECT_EQ(world.X(redAhead), 8500);
   EXPECT_EQ(world.X(blueAhead), 1500);
   EXPECT_EQ(world.X(redBehind), 1300) << "the bound behind a unit is never held";
-  EXPECT_EQ(shovesLeft, (std::vector<int>{0}));
+  ASSERT_EQ(cameras.size(), 1u);
+  EXPECT_FLOAT_EQ(cameras[0].shakeDuration, 0.25f);
+  EXPECT_FLOAT_EQ(cameras[0].orthoSizeReduction, 0.0f) << "without a layout the camera only shakes";
   EXPECT_EQ(world.World().GetBuffer<NexusActionBufferElement>(world.BattleEntity()).Length(), 0);
 }
 
@@ -77,7 +79,7 @@ TEST_F(Shoves, EachRunsOnceAtItsTickInListOrder) {
   for (int tick = 0; tick < 12; ++tick) RunStage(tick);
   EXPECT_EQ(world.X(redNexus), 1350);
   EXPECT_EQ(world.X(blueNexus), 8650);
-  EXPECT_EQ(shovesLeft, (std::vector<int>{2, 1, 0})) << "what the camera closes in by";
+  EXPECT_EQ(cameras.size(), 3u);
 }
 
 TEST_F(Shoves, AShoveWhoseTickHasPassedHoldsBackTheRest) {
@@ -97,14 +99,20 @@ TEST_F(Shoves, ALivingUnitIsHeldInTheTickOfTheShove) {
 }
 
 // Spawn points move with the nexus they were placed from; the built-in field is set up from both.
-TEST(BattleShoves, SpawnPointsFollowTheirNexus) {
+TEST(BattleShoves, SpawnPointsFollowTheirNexusAndTheCameraClosesInByTheShovesLeft) {
   auto balance = battle_harness::ModifiedBalance([](BalanceData& data) {
-    data.dual.nexusActions = SharedList<NexusActionData>({NexusActionData{0.5f, 150}});
+    data.dual.nexusActions = SharedList<NexusActionData>(
+        {NexusActionData{0.5f, 150}, NexusActionData{0.6f, 10}, NexusActionData{0.7f, 10}});
   });
-  HarnessClient client({.userId = "red", .balance = balance, .autoPlay = false});
+  auto data = std::make_shared<BattleData>(*battle_harness::BuiltInBattleData());
+  data->layout.battleSettings = {true, {0.25f, 0.5f}};
+  HarnessClient client({.userId = "red", .balance = balance, .data = data, .autoPlay = false});
   Core::BattleInfo info = battle_harness::MakeBattleInfo("Dual", 4, true);
   client.Start(info);
   client.GetBattle().SetState(BattleState::Playing);
+  std::vector<float> reductions;
+  client.System().NexusActions().SetShoveListener(
+      [&reductions](const NexusShoveCamera& camera) { reductions.push_back(camera.orthoSizeReduction); });
   const std::vector<SpawnLocation> before = client.World().Settings().SpawnLocations();
   ecs::World& world = client.Context().EntityWorld();
   const int redX = world.Get<ParameterComponent>(ECSExtensions::FindNexus(world, SideType::Left)).position.x;
@@ -118,6 +126,9 @@ TEST(BattleShoves, SpawnPointsFollowTheirNexus) {
     EXPECT_FLOAT_EQ(after[i].position.y, before[i].position.y);
   }
   EXPECT_EQ(world.Get<ParameterComponent>(ECSExtensions::FindNexus(world, SideType::Left)).position.x, redX + 150);
+  // Two shoves still to come use the last entry, as does one; the last shove the first.
+  RunTicks(client, 4);
+  EXPECT_EQ(reductions, (std::vector<float>{0.5f, 0.5f, 0.25f}));
 }
 
 // ---- the wave change ----
@@ -206,8 +217,9 @@ TEST_F(WaveChange, EndsTheWaveClearsTheFieldAndSchedulesTheNext) {
   EXPECT_EQ(world.GetBattle().WaveStartTick(), 500);
   EXPECT_EQ(world.Hp(redHero), 0);
   EXPECT_EQ(world.Hp(minion), 0);
-  EXPECT_FALSE(world.Dead(minion)) << "no damage, no death";
-  EXPECT_TRUE(world.log.damaged.empty());
+  EXPECT_TRUE(world.Dead(minion) && world.Dead(redHero)) << "marked dead, so later splash and caps skip them";
+  EXPECT_FALSE(world.Dead(redNexus));
+  EXPECT_TRUE(world.log.damaged.empty()) << "no damage and no death events";
   EXPECT_FALSE(world.World().Exists(damage)) << "at once";
   EXPECT_FALSE(world.World().Exists(spawner));
 

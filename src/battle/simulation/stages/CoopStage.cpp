@@ -13,6 +13,7 @@
 #include "battle/simulation/components/MinionSpawnTaskData.h"
 #include "battle/simulation/components/ParameterComponent.h"
 #include "battle/simulation/components/SpawnerComponent.h"
+#include "battle/simulation/components/UnitTags.h"
 #include "battle/simulation/rules/RuleMath.h"
 #include "foundation/events/EventBus.h"
 #include "platform/ecs/World.h"
@@ -59,6 +60,8 @@ void CoopStage::AdvanceCoopWave(int tick, ecs::Entity battleEntity) {
     if (unit.unitType == UnitType::Nexus) continue;
     unit.hp = 0;
     world.Set(entity, unit);
+    // Dead like any other fallen unit, so the next wave's splash and summon caps skip it.
+    world.Add(entity, DeadTag{});
   }
   for (ecs::Entity entity : System().DamageGroup().Entities()) world.DestroyEntity(entity);
   for (ecs::Entity entity : System().SpawnerGroup().Entities()) world.DestroyEntity(entity);
