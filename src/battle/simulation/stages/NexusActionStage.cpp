@@ -1,5 +1,6 @@
 #include "battle/simulation/stages/NexusActionStage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/simulation/BattleSystem.h"
@@ -22,7 +23,19 @@ void NexusActionStage::Update(ecs::Entity battleEntity, int tick) {
   actions.RemoveAt(0);
   const int shovesLeft = actions.Length();
   Shove(battleEntity, shoveDist);
-  if (_shoveListener) _shoveListener(shovesLeft);
+  if (_shoveListener) _shoveListener(Camera(battleEntity, shovesLeft));
+}
+
+NexusShoveCamera NexusActionStage::Camera(ecs::Entity battleEntity, int shovesLeft) const {
+  NexusShoveCamera camera;
+  const std::shared_ptr<BattleWorld> battleWorld = World().FindManaged<BattleWorld>(battleEntity);
+  if (!battleWorld) return camera;
+  const BattleSettings& settings = battleWorld->Data().layout.battleSettings;
+  const int amounts = static_cast<int>(settings.orthoSizeReduceAmount.size());
+  if (settings.reduceOrthoSize && amounts > 0) {
+    camera.orthoSizeReduction = settings.orthoSizeReduceAmount[static_cast<std::size_t>(std::min(shovesLeft, amounts - 1))];
+  }
+  return camera;
 }
 
 void NexusActionStage::Shove(ecs::Entity battleEntity, int d) {
