@@ -11,6 +11,12 @@
 #include "foundation/singletons/Singleton.h"
 #include "net/ConnectionStates.h"
 #include "net/PacketReader.h"
+#include "net/builders/GameClientBattle.h"
+#include "net/builders/GameClientCards.h"
+#include "net/builders/GameClientLobby.h"
+#include "net/builders/GameClientMail.h"
+#include "net/builders/GameClientProfile.h"
+#include "net/builders/GameClientShop.h"
 #include "platform/engine/Lifetime.h"
 #include "platform/socketio/Manager.h"
 #include "protocol/EventType.h"
@@ -18,7 +24,14 @@
 // The client's one connection to the game server: socket.io over WebSocket. Main thread only;
 // the socket's callbacks arrive on its I/O thread and are handed to MainThreadWorker, tagged with
 // the connection they belong to, so that nothing of a closed connection reaches the game.
-class GameClient final : public Singleton<GameClient> {
+// The request builders of each domain come from its base class.
+class GameClient final : public Singleton<GameClient>,
+                         public GameClientMail,
+                         public GameClientProfile,
+                         public GameClientLobby,
+                         public GameClientBattle,
+                         public GameClientCards,
+                         public GameClientShop {
  public:
   static constexpr int DefaultReconnectionAttempts = 5;
   static constexpr std::string_view RetryConnectKey = "CONTEXT_MESSAGE_POPUP_RETRY_CONNECT";
