@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/presentation/AssetRef.h"
+#include "platform/math/Vector3.h"
+
+namespace eng {
+class GameObject;
+}  // namespace eng
+
+// What list items need of the effect pool: an instance of an effect template, and its return. The
+// pool lives with the battle presentation, above the app, and installs itself here; until it
+// does, a plain stand-in instantiates the template and destroys what comes back.
+class UIFxPool {
+ public:
+  virtual ~UIFxPool() = default;
+
+  // An active instance of the template at that local scale; null when there is none to make.
+  virtual eng::GameObject* Spawn(const TemplateRef& fx, eng::Vector3 scale) = 0;
+  virtual void Return(eng::GameObject& instance) = 0;
+
+  // The installed pool (not owned), or the stand-in. Install(nullptr) restores the stand-in.
+  static UIFxPool& Current();
+  static void Install(UIFxPool* pool);
+};

@@ -1,0 +1,8 @@
+#include "app/widgets/UITextStyle.h"
+
+#include "platform/ui/Text.h"
+
+void UITextStyle::OnEnable() {
+  if (!style) return;
+  if (auto* text = GetComponent<eng::Text>()) style->Apply(text);
+}
