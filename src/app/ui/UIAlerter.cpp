@@ -1,0 +1,122 @@
+#include "app/ui/UIAlerter.h"
+
+#include <algorithm>
+#include <exception>
+#include <span>
+
+#include "app/ui/UIPopupLook.h"
+#include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
+#include "platform/anim/Tweens.h"
+#include "platform/core/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/CanvasGroup.h"
+#include "protocol/ResponseCodeNames.h"
+
+namespace {
+constexpr std::size_t MaxFormatArgs = 5;
+}  // namespace
+
+UIAlerter* UIAlerter::Instance() {
+  if (!_instance) _instance = eng::Object::FindObjectOfType<UIAlerter>();
+  return _instance.Get();
+}
+
+void UIAlerter::Show(std::string_view key, std::vector<eng::FormatArg> args) {
+  UIAlerter* alerter = Instance();
+  if (!alerter) return;
+  std::string text;
+  try {
+    const Localization& texts = Localization::Current();
+    text = args.empty() || args.size() > MaxFormatArgs ? texts.Get(key) : texts.GetFormat(key, std::span<const eng::FormatArg>(args));
+  } catch (const std::exception&) {
+    return;  // a text whose format does not fit its arguments is not worth a toast
+  }
+  alerter->Enqueue(std::move(text));
+}
+
+void UIAlerter::Show(Protocol::ResponseCode code) { Show("ERROR_" + ResponseCodeNames::Name(code)); }
+
+void UIAlerter::Show(Protocol::ResponseCode code, std::string context) {
+  Show("ERROR_" + ResponseCodeNames::Name(code), {eng::FormatArg(std::move(context))});
+}
+
+void UIAlerter::Enqueue(std::string text) {
+  if (std::find(_queue.begin(), _queue.end(), text) != _queue.end()) return;
+  _queue.push_back(std::move(text));
+}
+
+void UIAlerter::Awake() {
+  _instance = this;
+  if (!toastTemplate) toastTemplate = eng::Resources::Load<eng::Template>(TemplateName);
+}
+
+void UIAlerter::OnEnable() { StartCoroutine(RunQueue()); }
+
+eng::Routine UIAlerter::RunQueue() {
+  for (;;) {
+    if (_queue.empty()) {
+      co_await eng::NextFrame();
+      continue;
+    }
+    const std::string text = std::move(_queue.front());
+    _queue.pop_front();
+    try {
+      ShowToast(text);
+    } catch (const std::exception& e) {
+      eng::Log::Platform(eng::LogLevel::Error, std::string("a toast failed: ") + e.what());
+    }
+    co_await eng::WaitForSecondsRealtime(Interval);
+  }
+}
+
+void UIAlerter::ShowToast(const std::string& text) {
+  eng::GameObject* toast = nullptr;
+  while (!toast && !_pool.empty()) {
+    toast = _pool.back().Get();
+    _pool.pop_back();
+  }
+  if (!toast) {
+    if (!toastTemplate) throw std::runtime_error("no toast template");
+    toast = &eng::Object::Instantiate(*toastTemplate, &GetTransform());
+  }
+  toast->SetActive(true);
+  eng::Transform& transform = toast->GetTransform();
+  transform.SetLocalPosition(eng::Vector3::zero);
+  transform.SetLocalScale(eng::Vector3::one);
+  if (eng::Text* label = toast->GetComponentInChildren<eng::Text>(true)) label->SetText(text);
+
+  eng::Sequence sequence = eng::Tweens::NewSequence();
+  sequence.Append(eng::Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.25f, 1, 1.0f))
+      .Append(eng::Tweens::LocalMove(transform, {0.0f, 200.0f, 0.0f}, 0.5f));
+  if (eng::CanvasGroup* group = toast->GetComponent<eng::CanvasGroup>()) {
+    group->SetAlpha(1.0f);
+    sequence.Append(eng::Tweens::Fade(*group, 0.0f, 0.5f));
+  } else {
+    sequence.AppendInterval(0.5f);
+  }
+  const eng::Handle<eng::GameObject> pooled(toast);
+  const eng::Handle<UIAlerter> self(this);
+  sequence.AppendCallback([pooled, self] {
+    if (!pooled) return;
+    pooled->SetActive(false);
+    if (self) self->_pool.push_back(pooled);
+  });
+  sequence.SetTarget(*toast);
+  EventBus::Instance().alerted.Raise();
+}
+
+void UIAlerter::RegisterTemplate() {
+  eng::Template::Register(std::string(TemplateName), [](eng::GameObject& root) {
+    auto& rect = root.AddComponent<eng::RectTransform>();
+    rect.SetSizeDelta({1100.0f, 110.0f});
+    root.AddComponent<eng::CanvasGroup>().SetBlocksRaycasts(false);
+    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 110.0f},
+                                           eng::Color(0.08f, 0.08f, 0.12f, 0.88f));
+    panel.SetRaycastTarget(false);
+    eng::Text& label = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {1060.0f, 100.0f}, 38.0f);
+    label.SetOutlineWidth(2.0f);
+  });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/NetFormat.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Template.h"
+#include "protocol.pb.h"
+
+// Toasts: short texts that pop, rise and fade above everything. Texts queue and start at most one
+// every half second of real time; an equal text already waiting is not queued twice. One per
+// scene; without one, Show does nothing.
+class UIAlerter : public eng::Component {
+ public:
+  static constexpr std::string_view TemplateName = "UI/Toast";
+  static constexpr double Interval = 0.5;
+
+  // A fade group with a text somewhere below it; the built-in "UI/Toast" when not set.
+  std::shared_ptr<const eng::Template> toastTemplate;
+
+  // The text of key; with 1 to 5 arguments the text is their format. A text that does not format
+  // is dropped.
+  static void Show(std::string_view key, std::vector<eng::FormatArg> args = {});
+  static void Show(Protocol::ResponseCode code);
+  static void Show(Protocol::ResponseCode code, std::string context);
+
+  static UIAlerter* Instance();
+
+  // Texts waiting, first in first out.
+  const std::deque<std::string>& Queue() const { return _queue; }
+  void Enqueue(std::string text);
+
+  static void RegisterTemplate();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  eng::Routine RunQueue();
+  void ShowToast(const std::string& text);
+
+  std::vector<eng::Handle<eng::GameObject>> _pool;
+  std::deque<std::string> _queue;
+
+  static inline eng::Handle<UIAlerter> _instance;
+};

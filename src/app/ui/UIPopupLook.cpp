@@ -1,0 +1,86 @@
+#include "app/ui/UIPopupLook.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Texture.h"
+#include "platform/ui/UIBuilder.h"
+
+const eng::Color UIPopupLook::PanelColor{0.16f, 0.18f, 0.26f, 1.0f};
+const eng::Color UIPopupLook::ConfirmColor{0.25f, 0.52f, 0.9f, 1.0f};
+const eng::Color UIPopupLook::CancelColor{0.45f, 0.47f, 0.55f, 1.0f};
+const eng::Color UIPopupLook::TitleColor{1.0f, 0.86f, 0.45f, 1.0f};
+const eng::Color UIPopupLook::TextColor{0.95f, 0.95f, 0.97f, 1.0f};
+
+namespace {
+
+// White, so that the image's colour tints it: a rounded body with a brighter rim.
+std::shared_ptr<eng::Sprite> DrawPanel() {
+  constexpr int kSize = 32;
+  constexpr int kRadius = 6;
+  eng::Bitmap pixels(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = std::min(x, kSize - 1 - x);
+      const int dy = std::min(y, kSize - 1 - y);
+      const int cx = kRadius - dx;
+      const int cy = kRadius - dy;
+      if (cx > 0 && cy > 0 && cx * cx + cy * cy > kRadius * kRadius) continue;
+      const bool rim = dx < 2 || dy < 2;
+      const std::uint8_t shade = rim ? 255 : 215;
+      pixels.SetPixel(x, y, eng::Color32(shade, shade, shade, 255));
+    }
+  }
+  return eng::Sprite::Create(std::string(UIPopupLook::PanelSpriteName),
+                             eng::Texture::Create(std::move(pixels), eng::FilterMode::Point),
+                             eng::Sprite::Options{{0.5f, 0.5f}, 100.0f, eng::SpriteBorder{8, 8, 8, 8}});
+}
+
+}  // namespace
+
+void UIPopupLook::Register() {
+  eng::Resources::Register<eng::Sprite>(std::string(PanelSpriteName), eng::Resources::Factory<eng::Sprite>(DrawPanel));
+}
+
+std::shared_ptr<eng::Sprite> UIPopupLook::PanelSprite() { return eng::Resources::Load<eng::Sprite>(PanelSpriteName); }
+
+eng::RectTransform& UIPopupLook::FullScreen(eng::GameObject& root) {
+  eng::RectTransform* rect = root.GetComponent<eng::RectTransform>();
+  if (!rect) rect = &root.AddComponent<eng::RectTransform>();
+  rect->Stretch();
+  return *rect;
+}
+
+eng::Image& UIPopupLook::Panel(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                               eng::Vector2 size, eng::Color color) {
+  eng::Image& image = eng::UIBuilder::CreateImage(name, parent, position, size, color);
+  if (auto sprite = PanelSprite()) {
+    image.SetSprite(std::move(sprite));
+    image.SetType(eng::Image::Type::Sliced);
+  }
+  return image;
+}
+
+eng::Text& UIPopupLook::Label(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                              eng::Vector2 size, float fontSize, eng::Color color) {
+  eng::Text& text = eng::UIBuilder::CreateText(name, parent, position, size, "", fontSize, color);
+  text.SetAlignment(eng::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+eng::Button& UIPopupLook::TextButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                                     eng::Vector2 size, const std::string& label, eng::Color color,
+                                     std::function<void()> onClick) {
+  eng::Image& image = Panel(parent, name, position, size, color);
+  eng::Button& button = image.GetGameObject().AddComponent<eng::Button>();
+  button.SetTargetGraphic(&image);
+  eng::Text& text = Label(image.GetTransform(), "Label", {}, size, 40.0f);
+  text.Rect().Stretch();
+  text.SetText(label);
+  text.SetOutlineWidth(2.0f);
+  button.onClick.AddListener(std::move(onClick));
+  return button;
+}

@@ -1,0 +1,131 @@
+#include "app/views/MainView.h"
+
+#include "app/ui/ScreenLinks.h"
+#include "app/ui/UIMessagePopup.h"
+#include "app/ui/UIPopupLook.h"
+#include "app/views/ViewManager.h"
+#include "foundation/balance/BalanceDataManager.h"
+#include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
+#include "foundation/utils/Tutorial.h"
+#include "net/GameClient.h"
+#include "net/Session.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Timers.h"
+#include "platform/ui/UIBuilder.h"
+
+namespace {
+constexpr std::string_view GameStartKey = "CONTEXT_GAME_START";
+}  // namespace
+
+bool MainView::HasNoName() {
+  const Session* session = Session::Instance();
+  return session && session->IsEmptyName();
+}
+
+void MainView::OnInitialize() {
+  EventBus& bus = EventBus::Instance();
+  _listeners.Clear();
+  _listeners.Add(bus.firebaseSignInFailed.Subscribe([this](const std::string& m) { OnFirebaseSignInFailed(m); }));
+  _listeners.Add(bus.loginSucceed.Subscribe([this] { OnLoginSucceed(); }));
+  _listeners.Add(bus.viewChanged.Subscribe([this](const ViewChangeEventData& change) { OnViewChanged(change); }));
+  _listeners.Add(bus.chatReceived.Subscribe([this](const Protocol::ChatNotify& chat) { OnChatReceived(chat); }));
+  _listeners.Add(bus.matchmakingStarted.Subscribe([this] { SetStartButton("CONTEXT_FINDING_OPPONENT", false); }));
+  _listeners.Add(bus.customBattleCreated.Subscribe([this] { SetStartButton("CONTEXT_WAITING_OPPONENT", false); }));
+  for (PlainEvent* idle : {&bus.matchmakingStopped, &bus.customBattleDestroyed, &bus.disconnected}) {
+    _listeners.Add(idle->Subscribe([this] { SetStartButton(GameStartKey, true); }));
+  }
+  _listeners.Add(bus.matchmakingSucceed.Subscribe([this] { SetStartButton(GameStartKey, true); }));
+  _listeners.Add(bus.matchmakingCanceled.Subscribe([this] { SetStartButton(GameStartKey, true); }));
+
+  // Tied to the object, so it runs while the view is parked or hidden too.
+  eng::Timers::Interval(1.0, [this] { RefreshEventMissionButton(); }).AddTo(GetGameObject());
+}
+
+void MainView::OnCleanUp() {
+  _listeners.Clear();
+  ScreenLinks::Run(ScreenLinks::clearChat, "the chat log");
+}
+
+void MainView::RefreshEventMissionButton() {
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  const Session* session = Session::Instance();
+  if (!balance || !balance->IsLoaded() || !session) return;
+  if (eng::GameObject* button = eventMissionBtn.Get()) {
+    button->SetActive(balance->ExistsActiveEventMission(session->GetCurrentServerTick()));
+  }
+}
+
+void MainView::OnReady() {
+  ScreenLinks::Run(ScreenLinks::fade, "the screen fader", 0.0f, fadeTime);
+  StartCoroutine(AskNameAfter(0.2f * fadeTime));
+}
+
+eng::Routine MainView::AskNameAfter(float seconds) {
+  co_await eng::WaitForSeconds(seconds);
+  if (HasNoName()) ScreenLinks::Run(ScreenLinks::nameChangePopup, "the name change popup");
+}
+
+void MainView::Refresh() { ScreenLinks::Run(ScreenLinks::enterMainView, "the main view request"); }
+
+void MainView::OnViewChanged(const ViewChangeEventData& change) {
+  if (change.next == ViewType::Main) Refresh();
+}
+
+void MainView::OnLoginSucceed() {
+  if (HasNoName()) ScreenLinks::Run(ScreenLinks::nameChangePopup, "the name change popup");
+}
+
+void MainView::OnChatReceived(const Protocol::ChatNotify& chat) {
+  ScreenLinks::Run<const Protocol::ChatNotify&>(ScreenLinks::addChat, "the chat log", chat);
+}
+
+void MainView::SetStartButton(std::string_view key, bool interactable) {
+  if (eng::Text* label = startBattleButtonText.Get()) label->SetText(Localization::Current().Get(key));
+  if (eng::Button* button = startBattleButton.Get()) button->SetInteractable(interactable);
+}
+
+void MainView::OnClickStartGame() {
+  ScreenLinks::Run(ScreenLinks::gameModePopup, "the game mode popup");
+  EventBus::Instance().tutorialCompleted.Raise(static_cast<int>(TutorialType::GameStart));
+}
+
+void MainView::OnClickMission() { ScreenLinks::Run(ScreenLinks::missionPopup, "the mission popup"); }
+
+void MainView::OnClickEvent() { ScreenLinks::Run(ScreenLinks::eventMissionListPopup, "the event mission popup"); }
+
+void MainView::OnFirebaseSignInFailed(const std::string& message) {
+  UIMessagePopup::Confirm(Localization::Current().GetFormat("ERROR_SIGNEDOUT", message), [](UIMessagePopup::Result) {
+    GameClient::Instance().Disconnect();
+    ViewManager::ChangeScene("bootstrap");
+  });
+}
+
+MainView& MainView::Create(eng::Transform& parent) {
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect("MainView", parent);
+  rect.Stretch();
+  eng::GameObject& object = rect.GetGameObject();
+  object.SetActive(false);
+  MainView& view = object.AddComponent<MainView>();
+  const eng::Handle<MainView> self(view);
+
+  eng::Button& start = UIPopupLook::TextButton(rect.GetTransform(), "StartBattleButton", {0.0f, -380.0f},
+                                               {560.0f, 150.0f}, Localization::Current().Get(GameStartKey),
+                                               eng::Color(0.95f, 0.6f, 0.15f, 1.0f), [self] {
+                                                 if (self) self->OnClickStartGame();
+                                               });
+  view.startBattleButton = start;
+  view.startBattleButtonText = start.GetGameObject().GetComponentInChildren<eng::Text>(true);
+  UIPopupLook::TextButton(rect.GetTransform(), "MissionButton", {760.0f, -380.0f}, {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_MISSION"),
+                          UIPopupLook::ConfirmColor, [self] {
+                            if (self) self->OnClickMission();
+                          });
+  eng::Button& event = UIPopupLook::TextButton(rect.GetTransform(), "EventMissionButton", {760.0f, -230.0f},
+                                               {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_EVENT_MISSION"),
+                                               eng::Color(0.75f, 0.3f, 0.8f, 1.0f), [self] {
+                                                 if (self) self->OnClickEvent();
+                                               });
+  event.GetGameObject().SetActive(false);
+  view.eventMissionBtn = event.GetGameObject();
+  return view;
+}
