@@ -4,16 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/startup/AppStartup.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/AppPaths.h"
-#include "platform/engine/Engine.h"
 #include "platform/ui/Gallery.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: cardlane [--data-dir DIR] [--gallery [--seconds N] | --gallery-png PATH]\n");
+               "usage: cardlane [--data-dir DIR] [--remote-config PATH] [--headless] [--seconds N]\n"
+               "       cardlane [--gallery [--seconds N] | --gallery-png PATH]\n");
   return 2;
 }
 
@@ -23,36 +24,38 @@ int main(int argc, char** argv) {
   try {
     bool gallery = false;
     std::string galleryPng;
-    double seconds = 0.0;
+    AppOptions options;
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
       const bool hasValue = i + 1 < argc;
       if (arg == "--data-dir" && hasValue) {
         eng::AppPaths::SetDataFolder(argv[++i]);
+      } else if (arg == "--remote-config" && hasValue) {
+        options.remoteConfig = argv[++i];
+      } else if (arg == "--headless") {
+        options.headless = true;
       } else if (arg == "--gallery") {
         gallery = true;
       } else if (arg == "--gallery-png" && hasValue) {
         galleryPng = argv[++i];
       } else if (arg == "--seconds" && hasValue) {
-        seconds = std::strtod(argv[++i], nullptr);
+        options.seconds = std::strtod(argv[++i], nullptr);
       } else {
         return Usage();
       }
     }
 
     std::printf("cardlane %s\n", eng::AppVersion);
+    std::fflush(stdout);
     if (!galleryPng.empty()) {
       eng::Gallery::RenderToPng(galleryPng);
       return 0;
     }
     if (gallery) {
-      eng::Gallery::ShowWindow(seconds);
+      eng::Gallery::ShowWindow(options.seconds);
       return 0;
     }
-    // Headless until the title screen exists: the kernel starts, runs a frame and stops.
-    eng::Engine engine;
-    engine.Frame();
-    return 0;
+    return AppStartup::Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cardlane: %s\n", e.what());
     return 1;

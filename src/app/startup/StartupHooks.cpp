@@ -1,0 +1,6 @@
+#include "app/startup/StartupHooks.h"
+
+StartupHooks& StartupHooks::Current() {
+  static StartupHooks hooks;
+  return hooks;
+}
