@@ -57,16 +57,18 @@ void SavePrefs() {
 class AppLifecycle final : public eng::Component {
  protected:
   void OnApplicationPause(bool paused) override {
-    eng::Log::Platform(eng::LogLevel::Info, paused ? "app paused" : "app resumed");
     if (paused) SavePrefs();
   }
 };
 
+// The document in use, else the built-in copy: pictures are asked for before the first load ends.
 std::optional<CardData> FindCardByKey(std::string_view key) {
   const BalanceDataManager* balance = BalanceDataManager::Instance();
   if (!balance) return std::nullopt;
-  for (const CardData& card : balance->BalanceData()->cards) {
-    if (card.key == key) return card;
+  for (const auto& document : {balance->BalanceData(), balance->LocalBalanceData()}) {
+    for (const CardData& card : document->cards) {
+      if (card.key == key) return card;
+    }
   }
   return std::nullopt;
 }

@@ -37,7 +37,12 @@ eng::Text& Label(eng::Transform& parent, const std::string& name, Vector2 at, Ve
 void CardFan(eng::Transform& parent) {
   const BalanceDataManager* balance = BalanceDataManager::Instance();
   if (!balance) return;
-  const std::vector<CardData> heroes = balance->HeroCards();
+  // The title is built before the first load ends: the built-in copy serves meanwhile.
+  const auto document = balance->IsLoaded() ? balance->BalanceData() : balance->LocalBalanceData();
+  std::vector<CardData> heroes;
+  for (const CardData& card : document->cards) {
+    if (!card.hidden && card.category == CardCategory::Hero) heroes.push_back(card);
+  }
   constexpr int kShown = 5;
   const int count = std::min<int>(kShown, static_cast<int>(heroes.size()));
   for (int i = 0; i < count; ++i) {

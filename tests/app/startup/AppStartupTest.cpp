@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/startup/AppBootstrap.h"
+#include "app/startup/AppStartup.h"
+#include "app/startup/RemoteConfig.h"
+#include "battle/simulation/BattleData.h"
+#include "foundation/balance/BalanceDataManager.h"
+#include "net/GameClient.h"
+#include "net/GameClientLogin.h"
+#include "net/GameClientRequests.h"
+#include "net/Session.h"
+#include "net/sdk/Auth.h"
+#include "platform/anim/RigLibrary.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Prefs.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/testing/EngineHarness.h"
+#include "platform/gfx/SortingLayers.h"
+#include "platform/gfx/Sprite.h"
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (_old) {
+      setenv(_name, _old->c_str(), 1);
+    } else {
+      unsetenv(_name);
+    }
+  }
+
+ private:
+  const char* _name;
+  std::optional<std::string> _old;
+};
+
+TEST(LocalServerPort, OnlyAWholePortCounts) {
+  struct Case {
+    const char* value;
+    std::optional<int> port;
+  } cases[] = {{nullptr, std::nullopt}, {"", std::nullopt}, {"4100", 4100}, {"65535", 65535},
+               {"0", std::nullopt},     {"65536", std::nullopt}, {"41x", std::nullopt}, {"-5", std::nullopt}};
+  for (const Case& c : cases) {
+    ScopedVariable port(AppStartup::ServerPortVariable, c.value);
+    EXPECT_EQ(AppStartup::LocalServerPort(), c.port) << (c.value ? c.value : "unset");
+  }
+}
+
+class AppStartupTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AppBootstrap::SetKeepClientAddress(false);
+    RemoteConfig::SetCurrent(nullptr);
+  }
+
+  eng::EngineHarness harness;
+};
+
+TEST_F(AppStartupTest, WiresTheClientServicesResourcesAndScenesOnce) {
+  AppOptions options;
+  options.remoteConfig = "/nowhere/remote_config.json";
+  AppStartup::Wire(options);
+  AppStartup::Wire(options);
+
+  GameClient& client = GameClient::Instance();
+  EXPECT_NE(client.GetComponent<GameClientRequests>(), nullptr);
+  EXPECT_NE(client.GetComponent<GameClientLogin>(), nullptr);
+  EXPECT_EQ(eng::Object::FindObjectsOfType<GameClient>().size(), 1u);
+  EXPECT_EQ(eng::Object::FindObjectsOfType<SDK::Auth>().size(), 1u);
+  EXPECT_NE(Session::Instance(), nullptr);
+  ASSERT_NE(BalanceDataManager::Instance(), nullptr);
+  EXPECT_TRUE(eng::SceneManager::Has(AppBootstrap::TitleScene));
+  EXPECT_TRUE(eng::SceneManager::Has(AppBootstrap::MainScene));
+  EXPECT_NE(eng::SortingLayers::IndexOf("Character"), eng::SortingLayers::IndexOf("Default"));
+  EXPECT_GT(eng::SortingLayers::IndexOf("Effect"), eng::SortingLayers::IndexOf("Character"));
+
+  auto* config = dynamic_cast<LocalRemoteConfig*>(RemoteConfig::Installed().get());
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->File(), options.remoteConfig);
+}
+
+TEST_F(AppStartupTest, CardsAndRigsAreServedFromTheBalanceAndTimingData) {
+  AppStartup::Wire({});
+  // Before the first load ends only the built-in copy is there.
+  ASSERT_FALSE(BalanceDataManager::Require().IsLoaded());
+  std::vector<CardData> heroes;
+  std::vector<CardData> spells;
+  for (const CardData& card : BalanceDataManager::Require().LocalBalanceData()->cards) {
+    (card.category == CardCategory::Hero ? heroes : spells).push_back(card);
+  }
+  ASSERT_FALSE(heroes.empty());
+  ASSERT_FALSE(spells.empty());
+  EXPECT_NE(eng::Resources::Load<eng::Sprite>("Sprite/Card/" + heroes.front().key), nullptr);
+  EXPECT_NE(eng::Resources::Load<eng::Sprite>("Sprite/Card/" + spells.front().key), nullptr);
+  EXPECT_EQ(eng::Resources::Load<eng::Sprite>("Sprite/Card/no_such_card"), nullptr);
+  EXPECT_NE(eng::Resources::Load<eng::Template>(eng::RigLibrary::CharacterTemplateName(heroes.front().key)), nullptr);
+  EXPECT_NE(eng::Resources::Load<eng::Template>(eng::RigLibrary::CharacterTemplateName("Nexus")), nullptr);
+
+  // What a player sees strike is what the rules hit.
+  const auto battleData = BattleData::LoadBuiltIn();
+  eng::RigLibrary::Instance().Clear();
+  for (const CardData& hero : heroes) {
+    const UnitTiming* timing = battleData->units.Find(hero.key);
+    ASSERT_NE(timing, nullptr) << hero.key;
+    const auto rig = eng::RigLibrary::Instance().Get(hero.key);
+    ASSERT_NE(rig, nullptr) << hero.key;
+    EXPECT_EQ(rig->EventTimes("attack1", "hit"), timing->GetHitTimes(HitEventType::Attack1)) << hero.key;
+  }
+}
+
+TEST_F(AppStartupTest, LocalServerAddressIsKeptOnTheClient) {
+  ScopedVariable port(AppStartup::ServerPortVariable, "4321");
+  AppStartup::Wire({});
+  EXPECT_EQ(GameClient::Instance().Address(), "http://127.0.0.1:4321/socket.io/");
+  EXPECT_TRUE(AppBootstrap::KeepClientAddress());
+}
+
+TEST_F(AppStartupTest, DeviceValuesAreSavedWhenTheAppIsPaused) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cardlane-startup-" + std::to_string(::getpid()));
+  eng::AppPaths::SetDataFolder(folder);
+  AppStartup::Wire({});
+  eng::Prefs& prefs = eng::Prefs::Default();
+  prefs.SetInt("mute-fx", 1);
+  harness.GetEngine().SetApplicationPaused(true);
+  const auto saved = eng::FileIO::ReadText(prefs.File());
+  ASSERT_TRUE(saved.has_value()) << prefs.File();
+  EXPECT_NE(saved->find("mute-fx"), std::string::npos);
+  harness.GetEngine().SetApplicationPaused(false);
+  eng::AppPaths::SetDataFolder({});
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
