@@ -69,6 +69,8 @@ bool CharacterPool::Return(eng::GameObject& wrapper) {
   rig->GetGameObject().SetActive(false);
   rig->SetParent(&GetTransform(), true);
   match->second.instances.emplace_back(rig->GetGameObject());
+  // Gives its shadow back while the wrapper still stands.
+  if (auto* character = wrapper.GetComponent<Character>()) character->SetEnabled(false);
   // The wrapper goes at the end of the frame; its entity must not outlive the return.
   if (GameObjectEntity* link = GameObjectEntity::Find(wrapper)) link->Unlink();
   eng::Object::Destroy(wrapper);

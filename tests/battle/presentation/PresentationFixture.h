@@ -61,6 +61,7 @@ class PresentationTest : public ::testing::Test {
 
     PresentationSettings::RegisterTemplates();
     eng::EffectTemplates::Register();
+    rigs.LoadRecipes((eng::AppPaths::BuiltInDataRoot() / "rigs" / "rigs.json").string());
     CharacterRigs::Install(rigs, balance, BuiltInBattleData());
 
     eng::GameObject& pools = eng::GameObject::Create("Pools");
