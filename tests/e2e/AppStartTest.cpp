@@ -1,0 +1,106 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/startup/AppBootstrap.h"
+#include "app/startup/AppStartup.h"
+#include "app/startup/RemoteConfig.h"
+#include "e2e/support/ClientTest.h"
+#include "foundation/localization/Localization.h"
+#include "net/LocalAuthInfo.h"
+#include "net/Session.h"
+#include "net/support/RecordingGameUi.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/MemorySecureStore.h"
+#include "platform/core/WorkerThread.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/NullRenderer.h"
+#include "platform/sdk/LocalAuthService.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerDriver.h"
+#include "platform/ui/UISystem.h"
+
+namespace e2e {
+namespace {
+
+// The app as it starts on a fresh device, headless, against a game instance whose accounts verify
+// the local sign-in's tokens: the built-in start-up wiring, the title scene and a real tap.
+class AppStartTest : public ClientTest {
+ protected:
+  static constexpr const char* Key = "app-start-test-signing-key-0123456789abcdef";
+
+  nlohmann::json ServerOptions() const override { return {{"accounts", {{"key", Key}}}}; }
+
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (IsSkipped()) return;
+    harness.Clock().SetUnixMillis(eng::SystemClock().UnixMillis());  // tokens expire by the wall clock
+    std::filesystem::create_directories(_folder);
+    eng::AppPaths::SetDataFolder(_folder);
+    LocalAuthInfo::SetStore(_store);
+    sdk::LocalAuthOptions auth;
+    auth.userFile = _folder / sdk::LocalAuthService::UserFileName;
+    auth.signingKey = Key;
+    sdk::AuthService::SetCurrent(std::make_shared<sdk::LocalAuthService>(auth));
+
+    const auto config = _folder / "remote_config.json";
+    eng::FileIO::WriteText(config, nlohmann::json{{"server_release", {{"host", "127.0.0.1"}, {"port", server->Port()}}}}.dump());
+    AppOptions options;
+    options.headless = true;
+    options.remoteConfig = config;
+    AppStartup::Wire(options);
+    Configure(GameClient::Instance());
+    GameClient::Instance().SetAddress("", 0);  // the title gives it the configured one
+  }
+
+  void TearDown() override {
+    eng::EventSystem::Current().Reset();
+    eng::WorkerThread::JoinAll();
+    RemoteConfig::SetCurrent(nullptr);
+    Session::SetCredentialStore(nullptr);
+    LocalAuthInfo::SetStore(nullptr);
+    eng::AppPaths::SetDataFolder({});
+    std::filesystem::remove_all(_folder);
+  }
+
+  AppBootstrap* Title() { return eng::Object::FindObjectOfType<AppBootstrap>(); }
+
+  eng::Graphics graphics{std::make_unique<eng::NullRenderer>(1920, 1080)};
+  eng::UISystem uiSystem;
+  RecordingGameUi gameUi;
+  sdk::ScopedService<sdk::AuthService> restoreAuth{nullptr};
+  std::shared_ptr<eng::MemorySecureStore> _store = std::make_shared<eng::MemorySecureStore>();
+  std::filesystem::path _folder = std::filesystem::temp_directory_path() /
+                                  ("cardlane-app-start-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
+  eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+  ASSERT_TRUE(PumpUntil([&] { return Title() && Title()->IsReady(); })) << "the title never got the address";
+  EXPECT_TRUE(gameUi.shown.empty());
+  EXPECT_EQ(GameClient::Instance().Address(), "http://127.0.0.1:" + std::to_string(server->Port()) + "/socket.io/");
+
+  eng::PointerDriver finger;
+  finger.Tap({960, 300});
+  ASSERT_TRUE(PumpUntil([&] { return !gameUi.answers.empty(); })) << "no question for the unknown identity";
+  EXPECT_EQ(gameUi.shown.back(), "yesno " + Localization::Current().Get("CONTEXT_LOGIN_USER_NOT_FOUND"));
+  gameUi.answers.back()(GameUi::Result::Yes);
+
+  ASSERT_TRUE(PumpUntil([&] { return eng::SceneManager::GetActiveScene().Name() == AppBootstrap::MainScene; }))
+      << "the main scene never loaded";
+  EXPECT_EQ(GameClient::Instance().ConnectionState(), ConnectionStates::Logined);
+  EXPECT_TRUE(Session::Require().IsBinded());
+  ASSERT_TRUE(PumpUntil([&] { return gameUi.shown.back() == "view 1 forced"; })) << "the main view was not shown";
+  EXPECT_EQ(gameUi.shown, (std::vector<std::string>{
+                              "yesno " + Localization::Current().Get("CONTEXT_LOGIN_USER_NOT_FOUND"),
+                              "view 1 forced",
+                          }));
+}
+
+}  // namespace
+}  // namespace e2e
