@@ -46,11 +46,13 @@ class RecordingGameUi final : public GameUi {
   ViewType CurrentViewType() const override { return currentView; }
   void ShowRewardPopup(RewardCategory category, std::vector<Core::GameResource> rewards,
                        std::vector<Core::Card> newCards) override {
+    rewardNewCards = newCards;
     shown.push_back("reward " + std::to_string(static_cast<int>(category)) + " " + std::to_string(rewards.size()) +
                     " " + std::to_string(newCards.size()));
   }
   void ShowLootBoxOpenResult(Protocol::LootBox kind, std::vector<Core::GameResource> rewards,
                              std::vector<Core::Card> newCards) override {
+    lootBoxNewCards = newCards;
     shown.push_back("lootbox " + std::to_string(kind) + " " + std::to_string(rewards.size()) + " " +
                     std::to_string(newCards.size()));
   }
@@ -70,4 +72,7 @@ class RecordingGameUi final : public GameUi {
   std::vector<std::function<void(Result)>> answers;
   ViewType currentView = ViewType::None;
   std::function<void()> onChangeView;
+  // The new cards of the last reward and loot-box popups.
+  std::vector<Core::Card> rewardNewCards;
+  std::vector<Core::Card> lootBoxNewCards;
 };
