@@ -1,5 +1,7 @@
 #include "app/widgets/UIFxPool.h"
 
+#include <utility>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
@@ -20,9 +22,18 @@ class InstantiatingFxPool final : public UIFxPool {
 
 InstantiatingFxPool g_standIn;
 UIFxPool* g_installed = nullptr;
+eng::LifetimeToken g_installedAlive;
 
 }  // namespace
 
-UIFxPool& UIFxPool::Current() { return g_installed ? *g_installed : g_standIn; }
+UIFxPool& UIFxPool::Current() { return g_installed != nullptr && g_installedAlive.IsAlive() ? *g_installed : g_standIn; }
 
-void UIFxPool::Install(UIFxPool* pool) { g_installed = pool; }
+void UIFxPool::Install(UIFxPool& pool, eng::LifetimeToken alive) {
+  g_installed = &pool;
+  g_installedAlive = std::move(alive);
+}
+
+void UIFxPool::Uninstall() {
+  g_installed = nullptr;
+  g_installedAlive = {};
+}

@@ -55,8 +55,8 @@ class FakeFxPool : public UIFxPool {
 
 class UIListTest : public WidgetFixture {
  protected:
-  UIListTest() { UIFxPool::Install(&fxPool); }
-  ~UIListTest() override { UIFxPool::Install(nullptr); }
+  UIListTest() { UIFxPool::Install(fxPool, fxPoolLife.Token()); }
+  ~UIListTest() override { UIFxPool::Uninstall(); }
 
   // Rows 100 high stacked downwards from the top of a 400x600 list.
   static std::shared_ptr<eng::Template> RowTemplate() {
@@ -103,6 +103,7 @@ class UIListTest : public WidgetFixture {
 
   std::shared_ptr<UIListEvent> event = std::make_shared<UIListEvent>("select");
   FakeFxPool fxPool;
+  eng::LifetimeSource fxPoolLife;
   eng::GameObject* empty = nullptr;
 };
 
@@ -261,6 +262,26 @@ TEST_F(UIListTest, RecyclingStopsListeningAndReturnsTheAttachedEffects) {
   ASSERT_EQ(&reused, &item);
   list.Select(keeper);
   EXPECT_EQ(item.heard.size(), 1u) << "listening again once reused";
+}
+
+TEST_F(UIListTest, WithoutThePoolEffectsAreMadeFromTheirTemplateAndDestroyedOnReturn) {
+  fxPoolLife.End();  // the installed pool is gone
+  eng::Template::Register("Fx/ListSparkle", [](eng::GameObject& root) {
+    root.GetTransform().SetLocalPosition({0.0f, 5.0f, 0.0f});
+  });
+  NumberList& list = MakeList();
+  NumberItem& item = list.CreateItem();
+  item.AttachFx(TemplateRef("Fx/ListSparkle"));
+  item.AttachFx(TemplateRef("Fx/Unknown"));
+  EXPECT_TRUE(fxPool.spawned.empty());
+  ASSERT_EQ(item.FxCount(), 1u) << "an unknown template makes nothing";
+  eng::Handle<eng::Transform> sparkle = item.GetTransform().Find("ListSparkle");
+  ASSERT_TRUE(sparkle);
+  EXPECT_EQ(sparkle->LocalPosition(), eng::Vector3(0.0f, 5.0f, 0.0f));
+
+  list.Remove(item);
+  harness.Step();
+  EXPECT_FALSE(sparkle) << "destroyed in place of a return";
 }
 
 TEST_F(UIListTest, ItemsGoToTheScrollViewsContentAndResetScrollGoesToTheTop) {
