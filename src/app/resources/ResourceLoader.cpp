@@ -9,6 +9,32 @@
 #include "platform/gfx/Sprite.h"
 #include "platform/ui/Image.h"
 
+namespace {
+
+// The picture in its element: placed and scaled by the table unless Default, at its own pixel
+// size, fading in from nothing with the element's colour kept.
+void ShowCardImage(eng::Image& image, std::shared_ptr<eng::Sprite> sprite, const std::string& path,
+                   CardTransformType transformType) {
+  image.GetGameObject().SetActive(true);
+  const eng::Rect pixels = sprite->TextureRect();
+  image.SetSprite(std::move(sprite));
+  eng::Transform& transform = image.GetTransform();
+  if (transformType != CardTransformType::Default) {
+    if (const CardImageTransformTable* table = CardImageTransformTable::Instance()) {
+      const ImageRef ref(path);
+      transform.SetLocalPosition(table->GetOffset(ref, transformType));
+      transform.SetLocalScale(table->GetScale(ref));
+    }
+  }
+  eng::RectTransform& rect = image.Rect();
+  rect.SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, pixels.width);
+  rect.SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, pixels.height);
+  image.SetColor(image.GetColor().WithAlpha(0.0f));
+  eng::Tweens::Fade(image, 1.0f, 0.5f);
+}
+
+}  // namespace
+
 std::string ResourceLoader::EmotePath(int type) {
   // Three digits at least, the sign before them: -7 is "-007", as the asset names are written.
   char digits[16];
@@ -32,25 +58,11 @@ ResourceLoader::RequestPtr ResourceLoader::LoadCardImage(int type, eng::Image& t
   if (!card) return nullptr;
   const std::string path = CardImagePath(card->key);
   eng::Handle<eng::Image> handle(target);
-  return Require().Load<eng::Sprite>(path, [handle, path, transformType, callback = std::move(callback)](
-                                               std::shared_ptr<eng::Sprite> sprite) {
-    eng::Image* image = handle.Get();
-    if (!image || !sprite) return;
-    image->GetGameObject().SetActive(true);
-    image->SetSprite(sprite);
-    eng::Transform& transform = image->GetTransform();
-    if (transformType != CardTransformType::Default) {
-      if (const CardImageTransformTable* table = CardImageTransformTable::Instance()) {
-        const ImageRef ref(path);
-        transform.SetLocalPosition(table->GetOffset(ref, transformType));
-        transform.SetLocalScale(table->GetScale(ref));
-      }
-    }
-    eng::RectTransform& rect = image->Rect();
-    rect.SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, sprite->TextureRect().width);
-    rect.SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, sprite->TextureRect().height);
-    image->SetColor(image->GetColor().WithAlpha(0.0f));
-    eng::Tweens::Fade(*image, 1.0f, 0.5f);
-    if (callback) callback();
-  });
+  return Require().Load<eng::Sprite>(
+      path, [handle, path, transformType, callback = std::move(callback)](std::shared_ptr<eng::Sprite> sprite) {
+        eng::Image* image = handle.Get();
+        if (!image || !sprite) return;
+        ShowCardImage(*image, std::move(sprite), path, transformType);
+        if (callback) callback();
+      });
 }

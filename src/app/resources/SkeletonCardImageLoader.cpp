@@ -52,7 +52,8 @@ bool SkeletonCardImageLoader::Return(eng::SkeletonGraphic& graphic) {
 std::size_t SkeletonCardImageLoader::PooledCount() const {
   std::size_t count = 0;
   for (const auto& [data, pool] : _pools) {
-    count += static_cast<std::size_t>(std::count_if(pool.begin(), pool.end(), [](const auto& idle) { return bool(idle); }));
+    count +=
+        static_cast<std::size_t>(std::count_if(pool.begin(), pool.end(), [](const auto& idle) { return bool(idle); }));
   }
   return count;
 }

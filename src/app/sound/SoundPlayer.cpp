@@ -89,9 +89,14 @@ void SoundPlayer::Awake() {
 void SoundPlayer::Initialize() {
   if (_initialized) return;
   _initialized = true;
-  const eng::Prefs& prefs = Store();
-  _muteMusic = prefs.GetInt(MuteMusicKey) > 0;
-  _muteFx = prefs.GetInt(MuteFxKey) > 0;
+  try {
+    const eng::Prefs& prefs = Store();
+    _muteMusic = prefs.GetInt(MuteMusicKey) > 0;
+    _muteFx = prefs.GetInt(MuteFxKey) > 0;
+  } catch (const std::exception& error) {
+    // Without a settings store nothing is muted; the sound still plays.
+    eng::Log::Warning(std::string("sound switches not read: ") + error.what());
+  }
   ApplyMusicVolume();
   ApplyFxVolume();
   if (music) music->SetClip(nullptr);
@@ -237,7 +242,8 @@ void SoundPlayer::OnBattleEnded(const int& /*winner*/) { FadeMusic(0.0f, 0.5f); 
 
 // ---- battle sounds ----
 
-std::optional<CharacterSoundData> SoundPlayer::UnitSounds(const ecs::Entity& entity, ParameterComponent* parameter) const {
+std::optional<CharacterSoundData> SoundPlayer::UnitSounds(const ecs::Entity& entity,
+                                                          ParameterComponent* parameter) const {
   if (!BattleContext::HasCurrent()) return std::nullopt;
   BattleContext& context = BattleContext::Current();
   ecs::World& world = context.EntityWorld();

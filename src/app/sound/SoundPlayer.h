@@ -74,7 +74,8 @@ class SoundPlayer : public eng::Component {
   void FadeMusic(float to, float duration);
 
   // A unit's clips, when the unit still lives in the battle world.
-  std::optional<CharacterSoundData> UnitSounds(const ecs::Entity& entity, ParameterComponent* parameter = nullptr) const;
+  std::optional<CharacterSoundData> UnitSounds(const ecs::Entity& entity,
+                                               ParameterComponent* parameter = nullptr) const;
   void PlayUnitClip(Mixer mixer, const ecs::Entity& entity, ClipRef CharacterSoundData::*clip);
 
   void OnViewChanged(const ViewChangeEventData& change);

@@ -1,9 +1,8 @@
-#include "app/resources/ResourceLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/resources/ResourceLoader.h"
 #include "app/resources/ResourceWorld.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Image.h"
@@ -88,8 +87,8 @@ TEST_F(ResourceLoaderTest, ACancelledRequestNeverCallsBackCompletesOrCaches) {
 
 TEST_F(ResourceLoaderTest, EmotePicturesAreNamedWithThreeDigitsAtLeast) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "Sprite/Emote/Emote_000"},     {7, "Sprite/Emote/Emote_007"},    {42, "Sprite/Emote/Emote_042"},
-      {123, "Sprite/Emote/Emote_123"},   {1234, "Sprite/Emote/Emote_1234"}, {-7, "Sprite/Emote/Emote_-007"},
+      {0, "Sprite/Emote/Emote_000"},   {7, "Sprite/Emote/Emote_007"},     {42, "Sprite/Emote/Emote_042"},
+      {123, "Sprite/Emote/Emote_123"}, {1234, "Sprite/Emote/Emote_1234"}, {-7, "Sprite/Emote/Emote_-007"},
   };
   for (const auto& [type, path] : cases) EXPECT_EQ(ResourceLoader::EmotePath(type), path) << type;
 
@@ -105,8 +104,12 @@ class CardImageTest : public ResourceLoaderTest {
   CardImageTest() {
     imageTable->defaultOffset = {1.0f, 1.0f, 0.0f};
     imageTable->defaultScale = {0.5f, 0.5f, 1.0f};
-    imageTable->datas = SharedList<CardImageTransformTable::Data>({CardImageTransformTable::Data{
-        ImageRef("Sprite/Card/Knight"), {10.0f, 20.0f, 0.0f}, {3.0f, 4.0f, 0.0f}, {-5.0f, -6.0f, 0.0f}, {1.5f, 1.5f, 1.0f}}});
+    imageTable->datas =
+        SharedList<CardImageTransformTable::Data>({CardImageTransformTable::Data{ImageRef("Sprite/Card/Knight"),
+                                                                                 {10.0f, 20.0f, 0.0f},
+                                                                                 {3.0f, 4.0f, 0.0f},
+                                                                                 {-5.0f, -6.0f, 0.0f},
+                                                                                 {1.5f, 1.5f, 1.0f}}});
     target = &eng::UIBuilder::CreateImage("Art", canvas->GetTransform(), {7.0f, 8.0f}, {50.0f, 50.0f},
                                           eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
     target->GetGameObject().SetActive(false);

@@ -32,9 +32,9 @@ class ResourceWorld : public SessionWorld {
   static constexpr int Unknown = 999;
 
   ResourceWorld() {
-    balance->cards = SharedList<CardData>({Card(Knight, "Knight", CardCategory::Hero),
-                                           Card(Archer, "Archer", CardCategory::Hero),
-                                           Card(Meteor, "Meteor", CardCategory::Spell)});
+    balance->cards =
+        SharedList<CardData>({Card(Knight, "Knight", CardCategory::Hero), Card(Archer, "Archer", CardCategory::Hero),
+                              Card(Meteor, "Meteor", CardCategory::Spell)});
     LoadBalance();
     eng::DataAssets::Register<CardImageTransformTable>([this] { return imageTable; });
     eng::GameObject& loaders = eng::GameObject::Create("Loaders");

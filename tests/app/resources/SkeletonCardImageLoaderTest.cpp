@@ -1,10 +1,9 @@
-#include "app/resources/SkeletonCardImageLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/resources/ResourceWorld.h"
+#include "app/resources/SkeletonCardImageLoader.h"
 
 namespace {
 
@@ -41,7 +40,9 @@ TEST_F(SkeletonCardImageLoaderTest, TheNewestRequestIsServedFirstOneCardAtATime)
   for (const Arrival& arrival : arrivals) {
     ASSERT_NE(arrival.graphic, nullptr);
     EXPECT_GT(arrival.elapsed, 0.01f);
-    EXPECT_EQ(arrival.graphic->Data()->key, arrival.type == Knight ? "Knight" : arrival.type == Archer ? "Archer" : "Meteor");
+    EXPECT_EQ(arrival.graphic->Data()->key, arrival.type == Knight   ? "Knight"
+                                            : arrival.type == Archer ? "Archer"
+                                                                     : "Meteor");
   }
   EXPECT_EQ(cardArt->PendingCount(), 0u);
 }

@@ -1,9 +1,8 @@
-#include "app/resources/UISkeletonCardImage.h"
-
 #include <gtest/gtest.h>
 
 #include "app/resources/RectTransformExtensions.h"
 #include "app/resources/ResourceWorld.h"
+#include "app/resources/UISkeletonCardImage.h"
 #include "platform/gfx/Camera.h"
 
 namespace {
@@ -45,7 +44,8 @@ TEST_F(UISkeletonCardImageTest, AVisibleElementGetsItsCardPlayingAndPlaced) {
     eng::Vector3 scale;
     eng::Vector3 position;
   };
-  for (const Case& c : {Case{Knight, {2.0f, 2.0f, 1.0f}, {0.0f, -10.0f, 0.0f}}, Case{Meteor, {0.5f, 0.5f, 1.0f}, {5.0f, 5.0f, 0.0f}}}) {
+  for (const Case& c :
+       {Case{Knight, {2.0f, 2.0f, 1.0f}, {0.0f, -10.0f, 0.0f}}, Case{Meteor, {0.5f, 0.5f, 1.0f}, {5.0f, 5.0f, 0.0f}}}) {
     SCOPED_TRACE(c.type);
     UISkeletonCardImage& image = MakeImage();
     image.animationSpeed = 0.5f;

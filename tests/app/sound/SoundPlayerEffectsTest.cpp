@@ -11,6 +11,10 @@ namespace {
 
 using Clips = std::vector<std::string>;
 
+SkillUseEventData Skill(ecs::Entity unit, int skill) { return {unit, skill, 0}; }
+
+HitEventData HitOn(ecs::Entity target) { return {ecs::Entity{}, target, 0}; }
+
 DamagedEventData Hit(bool blocked, bool evaded) {
   DamagedEventData hit;
   hit.isBlock = blocked;
@@ -48,9 +52,12 @@ TEST_F(SoundPlayerEffectsTest, ScreenAndBattleEventsPlayTheirClipOnTheirChannel)
       {"popup", [](EventBus& b) { b.popupOpened.Raise("basic-click"); }, Mixer::Popup, {"basic-click"}},
       {"popup without sound", [](EventBus& b) { b.popupOpened.Raise("no-such-key"); }, Mixer::Popup, {}},
       {"popup with an empty clip", [](EventBus& b) { b.popupOpened.Raise("silent"); }, Mixer::Popup, {}},
-      {"wave", [](EventBus& b) { b.waveStarted.Raise({2, -1}); }, Mixer::Popup, {"wave-start"}},
+      {"wave", [](EventBus& b) { b.waveStarted.Raise(WaveStartEventData()); }, Mixer::Popup, {"wave-start"}},
       {"time alarm", [](EventBus& b) { b.battleRemainTimeNotified.Raise(); }, Mixer::Popup, {"time-alarm"}},
-      {"lobby touch", [](EventBus& b) { b.lobbyTouched.Raise({1.0f, 2.0f, 0.0f}); }, Mixer::Battle, {"lobby-touch"}},
+      {"lobby touch",
+       [](EventBus& b) { b.lobbyTouched.Raise(eng::Vector3(1.0f, 2.0f, 0.0f)); },
+       Mixer::Battle,
+       {"lobby-touch"}},
       {"self destruction", [](EventBus& b) { b.selfDestroyed.Raise({}); }, Mixer::Battle, {"self-destroy"}},
       {"blown away", [](EventBus& b) { b.blownAway.Raise({}); }, Mixer::Battle, {"blown-away"}},
       {"time bomb", [](EventBus& b) { b.aoeProcessed.Raise({AoeType::TimeBomb}); }, Mixer::Battle, {"time-bomb"}},
@@ -68,10 +75,10 @@ TEST_F(SoundPlayerEffectsTest, AUnitSoundsWithItsViewsClips) {
   const ecs::Entity unit = AddUnit(Knight, UnitType::Hero, &view);
   const EventCase cases[] = {
       {"attack", [unit](EventBus& b) { b.attackStarted.Raise({unit}); }, Mixer::Battle, {"view-attack"}},
-      {"skill 1", [unit](EventBus& b) { b.skillStarted.Raise({unit, 1, 0}); }, Mixer::Skill, {"view-skill1"}},
-      {"skill 2", [unit](EventBus& b) { b.skillStarted.Raise({unit, 2, 0}); }, Mixer::Skill, {"view-skill2"}},
-      {"other skill", [unit](EventBus& b) { b.skillStarted.Raise({unit, 3, 0}); }, Mixer::Skill, {"view-skill2"}},
-      {"hit", [unit](EventBus& b) { b.attackHited.Raise({ecs::Entity{}, unit, 0}); }, Mixer::Battle, {"view-damage"}},
+      {"skill 1", [unit](EventBus& b) { b.skillStarted.Raise(Skill(unit, 1)); }, Mixer::Skill, {"view-skill1"}},
+      {"skill 2", [unit](EventBus& b) { b.skillStarted.Raise(Skill(unit, 2)); }, Mixer::Skill, {"view-skill2"}},
+      {"other skill", [unit](EventBus& b) { b.skillStarted.Raise(Skill(unit, 3)); }, Mixer::Skill, {"view-skill2"}},
+      {"hit", [unit](EventBus& b) { b.attackHited.Raise(HitOn(unit)); }, Mixer::Battle, {"view-damage"}},
       {"spawn", [unit](EventBus& b) { b.unitSpawned.Raise({unit}); }, Mixer::Die, {"view-spawn"}},
       {"death", [unit](EventBus& b) { b.unitDied.Raise({unit}); }, Mixer::Die, {"view-die"}},
   };
@@ -81,7 +88,7 @@ TEST_F(SoundPlayerEffectsTest, AUnitSoundsWithItsViewsClips) {
 TEST_F(SoundPlayerEffectsTest, AUnitWithoutAViewSoundsWithItsCardsRowOfTheTable) {
   const ecs::Entity knight = AddUnit(Knight);
   bus.attackStarted.Raise({knight});
-  bus.skillStarted.Raise({knight, 1, 0});  // the row has none: the default character's
+  bus.skillStarted.Raise(Skill(knight, 1));  // the row has none: the default character's
   bus.unitSpawned.Raise({knight});
   bus.unitDied.Raise({knight});  // no death clip of its own: the table's
   EXPECT_EQ(Played(Mixer::Battle), Clips{"knight-attack"});
@@ -100,8 +107,8 @@ TEST_F(SoundPlayerEffectsTest, AUnitThatIsGoneIsSilent) {
   context.EntityWorld().DestroyEntity(unit);
   output.ClearEvents();
   bus.attackStarted.Raise({unit});
-  bus.skillStarted.Raise({unit, 1, 0});
-  bus.attackHited.Raise({ecs::Entity{}, unit, 0});
+  bus.skillStarted.Raise(Skill(unit, 1));
+  bus.attackHited.Raise(HitOn(unit));
   bus.unitSpawned.Raise({unit});
   bus.unitDied.Raise({unit});
   bus.spellStarted.Raise({unit});
@@ -119,7 +126,7 @@ TEST_F(SoundPlayerEffectsTest, ANexusSoundsAtMostOncePerDelay) {
   const CharacterSoundData view = ViewSounds();
   const ecs::Entity nexus = AddUnit(0, UnitType::Nexus, &view);
   harness.StepSeconds(1.0);  // past the delay since the start
-  const auto hit = [&] { bus.attackHited.Raise({ecs::Entity{}, nexus, 0}); };
+  const auto hit = [&] { bus.attackHited.Raise(HitOn(nexus)); };
   hit();
   harness.StepSeconds(0.1);
   hit();

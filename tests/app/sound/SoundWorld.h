@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/sound/IUnitSoundSource.h"
 #include "app/sound/SoundPlayer.h"
@@ -89,19 +88,25 @@ class SoundWorld {
     SoundTable fresh;
     from_json(json, fresh);
     *table = fresh;
-    for (const char* name : {"basic-click", "meteor", "default-attack", "default-damage", "default-skill1", "default-skill2",
-                             "knight-spawn", "knight-attack", "die", "miss", "alert", "card-use", "time-alarm", "lobby-touch",
-                             "self-destroy", "blown-away", "time-bomb", "wave-start", "view-attack", "view-damage",
-                             "view-skill1", "view-skill2", "view-spawn", "view-die"}) {
+    for (const char* name : {"basic-click",    "meteor",         "default-attack",
+                             "default-damage", "default-skill1", "default-skill2",
+                             "knight-spawn",   "knight-attack",  "die",
+                             "miss",           "alert",          "card-use",
+                             "time-alarm",     "lobby-touch",    "self-destroy",
+                             "blown-away",     "time-bomb",      "wave-start",
+                             "view-attack",    "view-damage",    "view-skill1",
+                             "view-skill2",    "view-spawn",     "view-die"}) {
       RegisterClip(name, 1.0);
     }
-    for (const char* name : {"login-theme", "main-theme", "card-theme", "dual-theme", "coop-theme"}) RegisterClip(name, 4.0);
+    for (const char* name : {"login-theme", "main-theme", "card-theme", "dual-theme", "coop-theme"})
+      RegisterClip(name, 4.0);
   }
 
   static void RegisterClip(const std::string& name, double seconds) {
     if (eng::Resources::Load<eng::AudioClip>(name)) return;
     eng::Resources::Register<eng::AudioClip>(
-        name, std::make_shared<eng::AudioClip>(name, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f)));
+        name, std::make_shared<eng::AudioClip>(name, 1000,
+                                               std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f)));
   }
 
   // The player, initialised on this world's preferences.
@@ -119,7 +124,8 @@ class SoundWorld {
     unit.unitType = unitType;
     const ecs::Entity entity = context.EntityWorld().CreateEntity(unit);
     if (viewSounds) {
-      context.EntityWorld().AddManaged<SceneLink>(entity, std::shared_ptr<SceneLink>(std::make_shared<FakeUnitView>(*viewSounds)));
+      context.EntityWorld().AddManaged<SceneLink>(
+          entity, std::shared_ptr<SceneLink>(std::make_shared<FakeUnitView>(*viewSounds)));
     }
     return entity;
   }
