@@ -24,6 +24,8 @@ class UITabContext : public eng::Component {
   virtual void OnInitialize() {}
   virtual void OnRefresh() = 0;
 
+  void OnDestroy() override { Clear(); }
+
  private:
   std::shared_ptr<TabVariable> _selectedTab;
   eng::Subscription _listening;

@@ -23,6 +23,9 @@ class UITabItem : public eng::Component, public eng::IPointerClickHandler {
 
   void OnPointerClick(eng::PointerEventData& data) override;
 
+ protected:
+  void OnDestroy() override { _listening.Dispose(); }
+
  private:
   std::shared_ptr<TabVariable> _tab;
   eng::Subscription _listening;
