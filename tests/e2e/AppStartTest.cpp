@@ -11,7 +11,10 @@
 #include "foundation/localization/Localization.h"
 #include "net/LocalAuthInfo.h"
 #include "net/Session.h"
-#include "net/support/RecordingGameUi.h"
+#include "app/ui/ScreenLinks.h"
+#include "app/ui/UIMessagePopup.h"
+#include "app/views/ViewManager.h"
+#include "net/GameUi.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/MemorySecureStore.h"
@@ -28,7 +31,7 @@ namespace e2e {
 namespace {
 
 // The app as it starts on a fresh device, headless, against a game instance whose accounts verify
-// the local sign-in's tokens: the built-in start-up wiring, the title scene and a real tap.
+// the local sign-in's tokens: the app's own wiring, screens and popups, and a real tap.
 class AppStartTest : public ClientTest {
  protected:
   static constexpr const char* Key = "app-start-test-signing-key-0123456789abcdef";
@@ -60,6 +63,8 @@ class AppStartTest : public ClientTest {
   void TearDown() override {
     eng::EventSystem::Current().Reset();
     eng::WorkerThread::JoinAll();
+    GameUi::SetCurrent(nullptr);
+    ScreenLinks::Reset();
     RemoteConfig::SetCurrent(nullptr);
     Session::SetCredentialStore(nullptr);
     LocalAuthInfo::SetStore(nullptr);
@@ -68,10 +73,11 @@ class AppStartTest : public ClientTest {
   }
 
   AppBootstrap* Title() { return eng::Object::FindObjectOfType<AppBootstrap>(); }
+  // The message popup on screen, or null.
+  static UIMessagePopup* Message() { return eng::Object::FindObjectOfType<UIMessagePopup>(); }
 
   eng::Graphics graphics{std::make_unique<eng::NullRenderer>(1920, 1080)};
   eng::UISystem uiSystem;
-  RecordingGameUi gameUi;
   sdk::ScopedService<sdk::AuthService> restoreAuth{nullptr};
   std::shared_ptr<eng::MemorySecureStore> _store = std::make_shared<eng::MemorySecureStore>();
   std::filesystem::path _folder = std::filesystem::temp_directory_path() /
@@ -82,24 +88,28 @@ class AppStartTest : public ClientTest {
 TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
   eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
   ASSERT_TRUE(PumpUntil([&] { return Title() && Title()->IsReady(); })) << "the title never got the address";
-  EXPECT_TRUE(gameUi.shown.empty());
+  EXPECT_EQ(Message(), nullptr);
   EXPECT_EQ(GameClient::Instance().Address(), "http://127.0.0.1:" + std::to_string(server->Port()) + "/socket.io/");
 
   eng::PointerDriver finger;
   finger.Tap({960, 300});
-  ASSERT_TRUE(PumpUntil([&] { return !gameUi.answers.empty(); })) << "no question for the unknown identity";
-  EXPECT_EQ(gameUi.shown.back(), "yesno " + Localization::Current().Get("CONTEXT_LOGIN_USER_NOT_FOUND"));
-  gameUi.answers.back()(GameUi::Result::Yes);
+  ASSERT_TRUE(PumpUntil([&] { return Message() != nullptr; })) << "no question for the unknown identity";
+  EXPECT_EQ(Message()->msgText->GetText(), Localization::Current().Get("CONTEXT_LOGIN_USER_NOT_FOUND"));
+  Message()->OnClickYes();
 
   ASSERT_TRUE(PumpUntil([&] { return eng::SceneManager::GetActiveScene().Name() == AppBootstrap::MainScene; }))
       << "the main scene never loaded";
   EXPECT_EQ(GameClient::Instance().ConnectionState(), ConnectionStates::Logined);
   EXPECT_TRUE(Session::Require().IsBinded());
-  ASSERT_TRUE(PumpUntil([&] { return gameUi.shown.back() == "view 1 forced"; })) << "the main view was not shown";
-  EXPECT_EQ(gameUi.shown, (std::vector<std::string>{
-                              "yesno " + Localization::Current().Get("CONTEXT_LOGIN_USER_NOT_FOUND"),
-                              "view 1 forced",
-                          }));
+  ASSERT_TRUE(PumpUntil([&] { return ViewManager::CurrentViewType() == ViewType::Main; }))
+      << "the main view was not shown";
+  // The main view tells the server it was entered.
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& entry : server->Entries("request")) {
+      if (entry["name"] == "EnterMainViewReq") return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace

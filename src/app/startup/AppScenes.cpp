@@ -1,6 +1,7 @@
 #include "app/startup/AppScenes.h"
 
 #include <exception>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,24 @@
 
 namespace {
 
-std::vector<std::pair<std::string, AppScenes::Part>>& Parts() {
-  static std::vector<std::pair<std::string, AppScenes::Part>> parts;
+using PartList = std::vector<std::pair<std::string, AppScenes::Part>>;
+
+std::map<std::string, PartList, std::less<>>& Parts() {
+  static std::map<std::string, PartList, std::less<>> parts;
   return parts;
+}
+
+void BuildParts(std::string_view scene) {
+  const auto found = Parts().find(scene);
+  if (found == Parts().end()) return;
+  for (const auto& [name, part] : found->second) {
+    try {
+      if (part) part();
+    } catch (const std::exception& e) {
+      eng::Log::Platform(eng::LogLevel::Error,
+                         std::string(scene) + " scene: the part " + name + " failed: " + e.what());
+    }
+  }
 }
 
 }  // namespace
@@ -25,28 +41,26 @@ void AppScenes::Register() {
   eng::SceneManager::Register(std::string(AppBootstrap::MainScene), &BuildMainScene);
 }
 
-void AppScenes::AddMainScenePart(const std::string& name, Part part) {
-  for (auto& [existing, builder] : Parts()) {
+void AppScenes::AddPart(std::string_view scene, const std::string& name, Part part) {
+  PartList& list = Parts()[std::string(scene)];
+  for (auto& [existing, builder] : list) {
     if (existing == name) {
       builder = std::move(part);
       return;
     }
   }
-  Parts().emplace_back(name, std::move(part));
+  list.emplace_back(name, std::move(part));
 }
 
-void AppScenes::ClearMainSceneParts() { Parts().clear(); }
+void AppScenes::ClearParts() { Parts().clear(); }
 
-void AppScenes::BuildTitleScene() { TitleScreen::Build(); }
+void AppScenes::BuildTitleScene() {
+  BuildParts(AppBootstrap::TitleScene);
+  TitleScreen::Build();
+}
 
 void AppScenes::BuildMainScene() {
-  for (const auto& [name, part] : Parts()) {
-    try {
-      if (part) part();
-    } catch (const std::exception& e) {
-      eng::Log::Platform(eng::LogLevel::Error, "main scene: the part " + name + " failed: " + e.what());
-    }
-  }
+  BuildParts(AppBootstrap::MainScene);
   // Last, so that the views and widgets it sets up are all there when it wakes.
   eng::GameObject::Create("MainSceneBootstrap").AddComponent<MainSceneBootstrap>();
 }

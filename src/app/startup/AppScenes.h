@@ -2,19 +2,21 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
-// The app's two scenes: the title "bootstrap" and the main scene "main". The main scene is put
-// together from the parts the app's views, HUD and lobby add, then its start-up component.
+// The app's two scenes: the title "bootstrap" and the main scene "main". Each is put together
+// from the parts the app's other pieces add (overlays, views, HUD), then its start-up component:
+// the title screen with its AppBootstrap, or the MainSceneBootstrap.
 class AppScenes {
  public:
   using Part = std::function<void()>;
 
   // Registers both scene builders with the running engine.
   static void Register();
-  // A builder of some of the main scene's objects, run in the order added; one of the same name
-  // replaces it. A part that throws is reported and the scene goes on without it.
-  static void AddMainScenePart(const std::string& name, Part part);
-  static void ClearMainSceneParts();
+  // A builder of some of a scene's objects, run in the order added; one of the same name replaces
+  // it. A part that throws is reported and the scene goes on without it.
+  static void AddPart(std::string_view scene, const std::string& name, Part part);
+  static void ClearParts();
 
   static void BuildTitleScene();
   static void BuildMainScene();

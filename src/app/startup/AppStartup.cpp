@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/startup/AppBootstrap.h"
+#include "app/startup/AppParts.h"
 #include "app/startup/AppScenes.h"
 #include "app/startup/RemoteConfig.h"
 #include "battle/simulation/BattleData.h"
@@ -170,6 +171,8 @@ void AppStartup::Wire(const AppOptions& options) {
   eng::SortingLayers::Set({"Default", "Character", "Effect"});
 
   if (!options.remoteConfig.empty()) RemoteConfig::SetCurrent(std::make_shared<LocalRemoteConfig>(options.remoteConfig));
+
+  AppParts::Install();
 
   eng::GameObject& app = eng::GameObject::Create("App");
   app.AddComponent<AppLifecycle>();

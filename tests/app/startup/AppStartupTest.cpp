@@ -8,7 +8,11 @@
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
+#include "app/startup/AppScenes.h"
 #include "app/startup/AppStartup.h"
+#include "app/startup/StartupHooks.h"
+#include "app/ui/ScreenLinks.h"
+#include "net/GameUi.h"
 #include "app/startup/RemoteConfig.h"
 #include "battle/simulation/BattleData.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -72,6 +76,10 @@ class AppStartupTest : public ::testing::Test {
   void TearDown() override {
     AppBootstrap::SetKeepClientAddress(false);
     RemoteConfig::SetCurrent(nullptr);
+    GameUi::SetCurrent(nullptr);
+    ScreenLinks::Reset();
+    StartupHooks::Current() = {};
+    AppScenes::ClearParts();
   }
 
   eng::EngineHarness harness;

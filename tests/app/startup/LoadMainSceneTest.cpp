@@ -91,13 +91,13 @@ TEST_F(MainSceneTest, PartsAreBuiltThenTheHooksRunAndAPartThatFailsIsLeftOut) {
   hooks.initializeMainScene = [&] {
     calls.push_back(eng::Object::FindObjectOfType<MainSceneBootstrap>() ? "views after bootstrap" : "views");
   };
-  AppScenes::AddMainScenePart("broken", [] { throw std::runtime_error("no view template"); });
-  AppScenes::AddMainScenePart("views", [&] {
+  AppScenes::AddPart(AppBootstrap::MainScene, "broken", [] { throw std::runtime_error("no view template"); });
+  AppScenes::AddPart(AppBootstrap::MainScene, "views", [&] {
     calls.push_back("part");
     eng::GameObject::Create("Views");
   });
   eng::SceneManager::LoadScene(AppBootstrap::MainScene);
-  AppScenes::ClearMainSceneParts();
+  AppScenes::ClearParts();
   EXPECT_EQ(calls, (std::vector<std::string>{"part", "sound", "views after bootstrap"}));
   EXPECT_NE(harness.Find("Views"), nullptr);
 }

@@ -35,6 +35,7 @@ class TitleFixture : public ::testing::Test {
     eng::EventSystem::Current().Reset();
     Initialization::Initialize();
     StartupHooks::Current() = {};
+    AppScenes::ClearParts();
     AppBootstrap::SetKeepClientAddress(false);
     AppScenes::Register();
     eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
