@@ -3,10 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "app/sound/IUnitSoundSource.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
-#include "battle/simulation/SceneLink.h"
 #include "battle/simulation/components/ParameterComponent.h"
 #include "battle/simulation/components/SpellComponent.h"
 #include "platform/anim/Tweens.h"
@@ -250,9 +248,8 @@ std::optional<CharacterSoundData> SoundPlayer::UnitSounds(const ecs::Entity& ent
   if (!world.Exists(entity) || !world.Has<ParameterComponent>(entity)) return std::nullopt;
   const ParameterComponent unit = world.Get<ParameterComponent>(entity);
   if (parameter) *parameter = unit;
-  // The unit's view holds its sound set; without a view, the table's set for the card serves.
-  if (const auto link = world.FindManaged<SceneLink>(entity)) {
-    if (const auto* source = dynamic_cast<const IUnitSoundSource*>(link.get())) return source->SoundData();
+  if (_unitSoundLookup) {
+    if (auto sounds = _unitSoundLookup(world, entity)) return sounds;
   }
   const SoundTable* table = Table();
   if (!table) return std::nullopt;

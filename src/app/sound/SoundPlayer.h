@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "foundation/presentation/AssetRef.h"
 #include "foundation/presentation/SoundTable.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/ecs/Entity.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
@@ -16,6 +18,9 @@ namespace eng {
 class AudioSource;
 class Prefs;
 }  // namespace eng
+namespace ecs {
+class World;
+}  // namespace ecs
 struct ParameterComponent;
 
 // The app's one sound output: the music of the current view (the battle's by battle type) and the
@@ -55,6 +60,12 @@ class SoundPlayer : public eng::Component {
   void SetMuteMusic(bool mute);
   bool MuteFx() const { return _muteFx; }
   void SetMuteFx(bool mute);
+
+  // How a unit's sound set is found: the battle presentation, which owns the unit views, installs
+  // the lookup of the unit's character. A unit it finds none for (or with none installed) sounds
+  // with the sound table's row of its card.
+  using UnitSoundLookup = std::function<std::optional<CharacterSoundData>(const ecs::World& world, ecs::Entity unit)>;
+  static void SetUnitSoundLookup(UnitSoundLookup lookup) { _unitSoundLookup = std::move(lookup); }
 
   // The store the switches live in; the device's by default. Tests give their own before
   // Initialize.
@@ -99,6 +110,7 @@ class SoundPlayer : public eng::Component {
   void OnLobbyTouched(const eng::Vector3& point);
 
   static inline eng::Handle<SoundPlayer> _instance;
+  static inline UnitSoundLookup _unitSoundLookup;
 
   eng::Prefs* _prefs = nullptr;
   bool _initialized = false;

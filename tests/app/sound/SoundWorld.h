@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/IUnitSoundSource.h"
 #include "app/sound/SoundPlayer.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleTestSupport.h"
 #include "battle/simulation/ManualSessionInfo.h"
-#include "battle/simulation/SceneLink.h"
 #include "battle/simulation/components/ParameterComponent.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/presentation/SoundTable.h"
@@ -25,16 +23,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/testing/EngineHarness.h"
 
-// A unit's view that carries its own sound set, as the battle's unit views do.
-class FakeUnitView final : public SceneLink, public IUnitSoundSource {
- public:
-  explicit FakeUnitView(CharacterSoundData sounds) : _sounds(std::move(sounds)) {}
-  std::string_view Tag() const override { return PooledCharacterTag; }
-  void Destroy() override {}
-  CharacterSoundData SoundData() const override { return _sounds; }
-
- private:
-  CharacterSoundData _sounds;
+// What the battle's unit views give the sound player, as a record on the unit's entity.
+struct UnitViewSounds {
+  CharacterSoundData sounds;
 };
 
 // A headless engine heard through the recording output, with a sound table the test can rewrite,
@@ -58,8 +49,13 @@ class SoundWorld {
     context.GetBattle().Bind(battle_test::MakeInfo("Coop"));
     SetTable(DefaultTable());
     eng::DataAssets::Register<SoundTable>([this] { return table; });
+    SoundPlayer::SetUnitSoundLookup([](const ecs::World& world, ecs::Entity unit) -> std::optional<CharacterSoundData> {
+      if (const auto view = world.FindManaged<UnitViewSounds>(unit)) return view->sounds;
+      return std::nullopt;
+    });
   }
   ~SoundWorld() {
+    SoundPlayer::SetUnitSoundLookup(nullptr);
     BattleContext::SetCurrent(nullptr);
     std::filesystem::remove(_prefsFile);
   }
@@ -123,10 +119,7 @@ class SoundWorld {
     unit.type = type;
     unit.unitType = unitType;
     const ecs::Entity entity = context.EntityWorld().CreateEntity(unit);
-    if (viewSounds) {
-      context.EntityWorld().AddManaged<SceneLink>(
-          entity, std::shared_ptr<SceneLink>(std::make_shared<FakeUnitView>(*viewSounds)));
-    }
+    if (viewSounds) context.EntityWorld().AddManaged(entity, UnitViewSounds{*viewSounds});
     return entity;
   }
 
