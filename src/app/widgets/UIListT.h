@@ -113,7 +113,8 @@ class UIListT : public UIList {
   std::size_t RecycledCount() const { return _recycleItems.size(); }
 
  protected:
-  // The empty state shows only after a Clear or the removal of the last item.
+  // The empty state shows only after a Clear or the removal of the last item. A list that wakes
+  // itself calls this first.
   void Awake() override { SetEmptyState(false); }
 
   void OnSelect(UIListItem& item) override {
