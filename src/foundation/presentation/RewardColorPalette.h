@@ -6,7 +6,7 @@
 #include "foundation/presentation/Rgba.h"
 
 // The kinds of reward a reward popup shows.
-enum class RewardCategory : int { Normal = 0, Free = 1, Premium = 2 };
+enum class RewardCategory : int { Normal = 0, Premium = 1, Free = 2 };
 
 // Reward popup backgrounds per reward kind.
 class RewardColorPalette {
