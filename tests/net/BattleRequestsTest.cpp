@@ -7,7 +7,6 @@
 
 #include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
-#include "net/ProtoBufConverter.h"
 #include "net/RequestPipeline.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
@@ -14,11 +13,9 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-// The answer without fields that all but the rank list get: an empty attachment.
-PacketReader OkAck(const std::string& bytes = {}) {
-  sio::Bytes data(bytes.begin(), bytes.end());
+// The answer without fields: an empty attachment.
+PacketReader OkAck() {
+  const sio::Bytes data;
   return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(data)}, {data}));
 }
 
