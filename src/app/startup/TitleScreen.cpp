@@ -54,7 +54,7 @@ void CardFan(eng::Transform& parent) {
     }
     if (!picture) continue;
     const float offset = static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f;
-    eng::Image& card = UIBuilder::CreateImage("Card", parent, {offset * 230.0f, 170.0f - offset * offset * 18.0f},
+    eng::Image& card = UIBuilder::CreateImage("Card", parent, {offset * 230.0f, 90.0f - offset * offset * 18.0f},
                                               {200.0f, 260.0f});
     card.SetSprite(picture);
     card.SetColor(Color(1.0f, 1.0f, 1.0f, 0.85f));
@@ -76,11 +76,11 @@ AppBootstrap& TitleScreen::Build() {
   backdrop.GetGameObject().AddComponent<eng::Gradient>().SetColors(kDusk, kNight);
 
   CardFan(root);
-  eng::Text& name = Label(root, "GameName", {0.0f, 330.0f}, {1400.0f, 200.0f}, "CARDLANE", 150.0f, kGold);
+  eng::Text& name = Label(root, "GameName", {0.0f, 350.0f}, {1400.0f, 200.0f}, "CARDLANE", 150.0f, kGold);
   name.SetOutlineWidth(6.0f);
   name.SetOutlineColor(Color(0.25f, 0.1f, 0.05f, 1.0f));
 
-  eng::Text& prompt = Label(root, "PressAnyKey", {0.0f, -170.0f}, {1400.0f, 90.0f},
+  eng::Text& prompt = Label(root, "PressAnyKey", {0.0f, -200.0f}, {1400.0f, 90.0f},
                             texts.Get("CONTEXT_BOOTSTRAP_PRESS_ANY_KEY"), 56.0f);
   prompt.SetOutlineWidth(3.0f);
   prompt.SetOutlineColor(Color::black);
