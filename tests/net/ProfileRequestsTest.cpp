@@ -249,24 +249,19 @@ TEST_F(ProfileRequestsTest, ASeasonRewardAppliesItsGrantInTheStyleOfItsTrack) {
     const char* name;
     int category;
     int gold;
-    bool rewards;
-    Strings expected;
+    std::optional<RewardCategory> popup;  // none: the answer grants nothing to show
+    Strings expected;                     // before the popup
     std::vector<sdk::RecordedEvent> analytics;
   };
+  const Strings rest = {"crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1"};
+  const sdk::RecordedEvent crystal{"inc_crystal", {{"get-season-reward", std::int64_t{5}}}};
   const Case cases[] = {
-      {"free track", 0, 100, true,
-       {"crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1", "reward 1 2 1"},
-       {{"inc_crystal", {{"get-season-reward", std::int64_t{5}}}}}},
-      {"premium track", 1, 160, true,
-       {"gold 60", "crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1", "reward 2 2 1"},
-       {{"inc_gold", {{"get-season-reward", std::int64_t{60}}}},
-        {"inc_crystal", {{"get-season-reward", std::int64_t{5}}}}}},
-      {"any other track shows as premium", 7, 100, true,
-       {"crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1", "reward 2 2 1"},
-       {{"inc_crystal", {{"get-season-reward", std::int64_t{5}}}}}},
-      {"nothing to show: no popup, the cards still stored", 0, 100, false,
-       {"crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1"},
-       {{"inc_crystal", {{"get-season-reward", std::int64_t{5}}}}}},
+      {"free track", 0, 100, RewardCategory::Free, rest, {crystal}},
+      {"premium track", 1, 160, RewardCategory::Premium,
+       {"gold 60", "crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1"},
+       {{"inc_gold", {{"get-season-reward", std::int64_t{60}}}}, crystal}},
+      {"any other track shows as premium", 7, 100, RewardCategory::Premium, rest, {crystal}},
+      {"nothing to show: no popup, the cards still stored", 0, 100, std::nullopt, rest, {crystal}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +275,7 @@ TEST_F(ProfileRequestsTest, ASeasonRewardAppliesItsGrantInTheStyleOfItsTrack) {
     response.set_coin(6);
     *response.mutable_record() = WireSeason(4, 80);
     response.mutable_record()->add_rewardsreceived()->set_level(5);
-    if (c.rewards) {
+    if (c.popup) {
       response.add_rewards()->set_category(4);
       response.add_rewards()->set_category(4);
     }
@@ -292,7 +287,10 @@ TEST_F(ProfileRequestsTest, ASeasonRewardAppliesItsGrantInTheStyleOfItsTrack) {
     response.add_addedemotes()->set_type(12);
     GameRequest::GetSeasonReward request{Protocol::GetSeasonRewardReq()};
     Answer(request, OkAck(response));
-    EXPECT_EQ(journal, c.expected);
+    Strings expected = c.expected;
+    // Two rewards, one of them the new hero.
+    if (c.popup) expected.push_back("reward " + std::to_string(static_cast<int>(*c.popup)) + " 2 1");
+    EXPECT_EQ(journal, expected);
     EXPECT_EQ(analytics->Events(), c.analytics);
     EXPECT_EQ(world.session().FindSeasonRecord(4).rewardsReceived.size(), 1U);
     EXPECT_NE(world.session().FindCardByType(205), Core::Card::Null);
