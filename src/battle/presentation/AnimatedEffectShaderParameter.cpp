@@ -81,24 +81,18 @@ void Self::Config::Write(float value, EffectMaterial& material) const {
     case ValueType::Color:
       material.SetColor(parameter.property, eng::Color::Lerp(startColor, endColor, std::clamp(value, 0.0f, 1.0f)));
       return;
-    case ValueType::UVScaleX: {
-      eng::Vector2 scale = material.GetTextureScale(parameter.property);
-      material.SetTextureScale(parameter.property, {value, scale.y});
-      return;
-    }
+    case ValueType::UVScaleX:
     case ValueType::UVScaleY: {
       eng::Vector2 scale = material.GetTextureScale(parameter.property);
-      material.SetTextureScale(parameter.property, {scale.x, value});
+      (parameter.valueType == ValueType::UVScaleX ? scale.x : scale.y) = value;
+      material.SetTextureScale(parameter.property, scale);
       return;
     }
-    case ValueType::UVOffsetX: {
-      eng::Vector2 offset = material.GetTextureOffset(parameter.property);
-      material.SetTextureOffset(parameter.property, {value, offset.y});
-      return;
-    }
+    case ValueType::UVOffsetX:
     case ValueType::UVOffsetY: {
       eng::Vector2 offset = material.GetTextureOffset(parameter.property);
-      material.SetTextureOffset(parameter.property, {offset.x, value});
+      (parameter.valueType == ValueType::UVOffsetX ? offset.x : offset.y) = value;
+      material.SetTextureOffset(parameter.property, offset);
       return;
     }
   }
