@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/MainView.h"
 #include "app/views/ViewWorld.h"
+#include "foundation/balance/BalanceData.h"
+#include "foundation/balance/BalanceDataManager.h"
 #include "foundation/utils/Tutorial.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/WorkerThread.h"
+#include "platform/engine/DataAssets.h"
+#include "platform/engine/MainThreadWorker.h"
 #include "protocol.pb.h"
 
 namespace {
@@ -128,6 +137,48 @@ TEST_F(MainViewTest, MissingScreensOnlyWarn) {
   view.OnClickEvent();
   eng::Log::SetCapture(nullptr);
   EXPECT_EQ(warned.size(), 3u);
+}
+
+// With balance data whose one event runs over [start, end] in server time.
+class EventMissionButtonTest : public MainViewTest {
+ protected:
+  void LoadEvent(std::int64_t start, std::int64_t end) {
+    eng::AppPaths::SetDataFolder(_folder);
+    MainThreadWorker::Initialize();
+    auto balance = std::make_shared<BalanceData>();
+    EventMissionData event;
+    event.id = 1;
+    event.startTime = start;
+    event.endTime = end;
+    balance->mission.eventMissions = SharedList<EventMissionData>({event});
+    eng::DataAssets::Register<BalanceDataManager>([balance] { return std::make_shared<BalanceDataManager>(balance); });
+    BalanceDataManager::Require().Load();
+    eng::WorkerThread::JoinAll();
+    harness.Step();
+    ASSERT_TRUE(BalanceDataManager::Require().IsLoaded());
+  }
+  ~EventMissionButtonTest() override {
+    eng::WorkerThread::JoinAll();
+    eng::AppPaths::SetDataFolder({});
+    std::filesystem::remove_all(_folder);
+  }
+
+ private:
+  std::filesystem::path _folder = std::filesystem::temp_directory_path() / "cardlane-appui-event-mission";
+};
+
+TEST_F(EventMissionButtonTest, ShownOnceASecondWhileAnEventRuns) {
+  LoadEvent(0, std::numeric_limits<std::int64_t>::max());
+  EXPECT_FALSE(view.eventMissionBtn->ActiveSelf());
+  harness.StepSeconds(1.05);
+  EXPECT_TRUE(view.eventMissionBtn->ActiveSelf());
+}
+
+TEST_F(EventMissionButtonTest, HiddenWhenTheEventIsOver) {
+  LoadEvent(0, 1);
+  view.eventMissionBtn->SetActive(true);
+  harness.StepSeconds(1.05);
+  EXPECT_FALSE(view.eventMissionBtn->ActiveSelf());
 }
 
 }  // namespace
