@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/presentation/CharacterUnitViews.h"
+#include "battle/presentation/PresentationSettings.h"
 #include "battle/simulation/BattleData.h"
 #include "foundation/balance/BalanceData.h"
 #include "platform/anim/RigLibrary.h"
@@ -40,4 +41,5 @@ void CharacterRigs::Install(eng::RigLibrary& library, std::shared_ptr<const Bala
   });
   library.Clear();
   library.RegisterResources();
+  PresentationSettings::RegisterTemplates();
 }

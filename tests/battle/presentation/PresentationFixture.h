@@ -59,7 +59,6 @@ class PresentationTest : public ::testing::Test {
     eng::WorkerThread::JoinAll();
     harness->Step();
 
-    PresentationSettings::RegisterTemplates();
     eng::EffectTemplates::Register();
     rigs.LoadRecipes((eng::AppPaths::BuiltInDataRoot() / "rigs" / "rigs.json").string());
     CharacterRigs::Install(rigs, balance, BuiltInBattleData());

@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PresentationFixture.h"
-#include "battle/presentation/AnimationSystem.h"
-#include "battle/presentation/BattleFxSystem.h"
-#include "battle/presentation/CharacterAoeViews.h"
-#include "battle/presentation/CharacterFadeSystem.h"
 #include "battle/presentation/CharacterUnitViews.h"
-#include "battle/presentation/DamageFeedbackSystem.h"
-#include "battle/presentation/FlashSystem.h"
+#include "battle/presentation/PresentationSystems.h"
 #include "battle/simulation/BattleLookups.h"
 #include "battle/simulation/BattleStateHash.h"
 #include "battle/simulation/BattleSystem.h"
@@ -117,12 +112,7 @@ TEST_F(PresentedBattleTest, CharactersAndEffectsFollowAWholeBattleWithoutChangin
       balance, session, std::make_shared<SilentTransport>(), std::make_shared<BattleScenePools>(), &EventBus::Instance()});
   Client shown(*context, *session, std::make_shared<CharacterUnitViews>());
   ecs::World& world = World();
-  world.AddSystem<AnimationSystem>(ecs::UpdateGroup::Normal, *context);
-  world.AddSystem<FlashSystem>(ecs::UpdateGroup::Normal);
-  world.AddSystem<CharacterFadeSystem>(ecs::UpdateGroup::Normal);
-  world.AddSystem<DamageFeedbackSystem>(ecs::UpdateGroup::Normal, *context);
-  world.AddSystem<BattleFxSystem>(ecs::UpdateGroup::Normal, *context);
-  shown.System().Aoes().SetViews(std::make_shared<CharacterAoeViews>());
+  PresentationSystems::Install(*context, shown.System(), [] { return ViewType::Battle; });
   shown.Start();
 
   int deaths = 0;
