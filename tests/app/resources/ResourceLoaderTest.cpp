@@ -69,6 +69,26 @@ TEST_F(ResourceLoaderTest, AMissingAssetIsCachedAsNone) {
   EXPECT_EQ(second.sprite, nullptr);
 }
 
+TEST_F(ResourceLoaderTest, OfTwoLoadsOfOnePathTheFirstToFinishIsKept) {
+  const auto sprite = RegisterSprite("Shared/Name");
+  eng::Template::Register("Shared/Name", [](eng::GameObject&) {});
+  Delivery asSprite;
+  int templates = 0;
+  resources->Load<eng::Sprite>("Shared/Name", Into(asSprite));
+  resources->Load<eng::Template>("Shared/Name",
+                                 [&templates](std::shared_ptr<eng::Template> found) { templates += found ? 1 : 0; });
+  harness.Step(2);
+  EXPECT_EQ(asSprite.sprite, sprite);
+  EXPECT_EQ(templates, 1);  // each load hands over what it found
+
+  Delivery cached;
+  resources->Load<eng::Sprite>("Shared/Name", Into(cached));
+  EXPECT_EQ(cached.sprite, sprite);
+  resources->Load<eng::Template>("Shared/Name",
+                                 [&templates](std::shared_ptr<eng::Template> found) { templates += found ? 1 : 10; });
+  EXPECT_EQ(templates, 11);
+}
+
 TEST_F(ResourceLoaderTest, ACancelledRequestNeverCallsBackCompletesOrCaches) {
   RegisterSprite("Sprite/Icon/Gold");
   Delivery cancelled;
