@@ -174,7 +174,11 @@ void AppBootstrap::OnRemoteConfigFetchCompleted(const sdk::TaskResult<>& task) {
   if (task.IsCanceled() || task.IsFaulted()) {
     const char* key = task.IsCanceled() ? "CONTEXT_BOOTSTRAP_ERROR_REMOTE_CONFIG_CANCELED"
                                         : "CONTEXT_BOOTSTRAP_ERROR_REMOTE_CONFIG_FAULTED";
-    if (task.IsFaulted()) eng::Log::Platform(eng::LogLevel::Warning, "remote configuration: " + task.Error().Flatten().front().message);
+    if (task.IsFaulted()) {
+      for (const sdk::TaskError& error : task.Error().Flatten()) {
+        eng::Log::Platform(eng::LogLevel::Warning, "remote configuration: " + error.message);
+      }
+    }
     GameUi::Current().Confirm(Text(key), [self = eng::Handle<AppBootstrap>(this)] {
       if (self) self->FetchRemoteConfig();
     });
