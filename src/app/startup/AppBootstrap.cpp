@@ -28,6 +28,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void AppBootstrap::Awake() {
 }
 
 void AppBootstrap::Start() {
+  eng::EventSystem::Current().SetSelectedGameObject(&GetGameObject());
   ShowStatus("CONTEXT_BOOTSTRAP_STATUS_INITIALIZE");
   PlatformDependencies::Current().CheckAndFixDependenciesAsync(
       [self = eng::Handle<AppBootstrap>(this)](DependencyStatus status) {

@@ -20,8 +20,12 @@ class RemoteConfig;
 
 // The title scene's controller: starts the platform services, reads the server's address from the
 // remote configuration, waits for a tap anywhere on the title (or a key), connects and logs in,
-// then loads the main scene behind a gauge. Every question and error goes through GameUi.
-class AppBootstrap final : public eng::Component, public eng::IPointerClickHandler, public eng::IKeyboardHandler {
+// then loads the main scene behind a gauge. Every question and error goes through GameUi. It
+// holds the keyboard focus of the title, which a tap anywhere on it gives back.
+class AppBootstrap final : public eng::Component,
+                           public eng::IPointerClickHandler,
+                           public eng::ISelectHandler,
+                           public eng::IKeyboardHandler {
  public:
   static constexpr std::string_view TitleScene = "bootstrap";
   static constexpr std::string_view MainScene = "main";
@@ -66,6 +70,8 @@ class AppBootstrap final : public eng::Component, public eng::IPointerClickHandl
   static std::string FormatLocalDateTime(std::int64_t utcMillis);
 
   void OnPointerClick(eng::PointerEventData& data) override;
+  void OnSelect() override {}
+  void OnDeselect() override {}
   void OnKeyDown(int key, int modifiers) override;
   void OnTextInput(const std::string&) override {}
   void OnTextEditing(const std::string&, int) override {}

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -177,6 +178,16 @@ TEST_F(TitleTest, ReadyTitleConnectsOnTheFirstTapOnly) {
   harness.Step();
   title.DoConnect();
   EXPECT_EQ(Attempt(), attempt) << "a later tap opened a new connection";
+}
+
+TEST_F(TitleTest, AKeyConnectsLikeATapAlsoAfterATapBeforeReady) {
+  eng::PointerDriver finger;
+  finger.Tap({100, 100});
+  harness.Step();
+  ReachReady();
+  eng::PointerDriver::Key(SDLK_SPACE);
+  harness.Step();
+  EXPECT_TRUE(Title().IsConnecting());
 }
 
 TEST_F(TitleTest, AddressConfiguredOnTheClientStaysWhenKept) {
