@@ -37,7 +37,10 @@ void UIMessagePopup::Answer(Result result) {
   Callback answer = std::move(_answer);
   _answer = nullptr;
   const int shown = _shown;
+  const eng::LifetimeToken alive = Lifetime();
   if (answer) answer(result);
+  // The answer may have left the scene, and the popup with it.
+  if (!alive) return;
   // The answer asked this same popup a new question (a retry prompt): leave it open for that.
   if (_shown != shown) return;
   Close();

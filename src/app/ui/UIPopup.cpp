@@ -8,7 +8,9 @@ void UIPopup::Close() {
   // Taken out first: the callback may set a new one or show another popup.
   auto callback = std::move(_callback);
   _callback = nullptr;
+  const eng::LifetimeToken alive = Lifetime();
   if (callback) callback();
+  if (!alive) return;  // the callback left the scene
   if (IsActiveAndEnabled()) {
     StartCoroutine(DestroyNextFrame());
   } else {

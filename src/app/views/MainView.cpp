@@ -1,5 +1,7 @@
 #include "app/views/MainView.h"
 
+#include <exception>
+
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
@@ -10,6 +12,7 @@
 #include "foundation/utils/Tutorial.h"
 #include "net/GameClient.h"
 #include "net/Session.h"
+#include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Timers.h"
 #include "platform/ui/UIBuilder.h"
@@ -95,10 +98,18 @@ void MainView::OnClickMission() { ScreenLinks::Run(ScreenLinks::missionPopup, "t
 void MainView::OnClickEvent() { ScreenLinks::Run(ScreenLinks::eventMissionListPopup, "the event mission popup"); }
 
 void MainView::OnFirebaseSignInFailed(const std::string& message) {
-  UIMessagePopup::Confirm(Localization::Current().GetFormat("ERROR_SIGNEDOUT", message), [](UIMessagePopup::Result) {
+  const auto leave = [] {
     GameClient::Instance().Disconnect();
     ViewManager::ChangeScene("bootstrap");
-  });
+  };
+  try {
+    UIMessagePopup::Confirm(Localization::Current().GetFormat("ERROR_SIGNEDOUT", message),
+                            [leave](UIMessagePopup::Result) { leave(); });
+  } catch (const std::exception& e) {
+    // Signed out with no way to tell: still leave, or the session would go on without an account.
+    eng::Log::Platform(eng::LogLevel::Error, std::string("the sign-out notice failed: ") + e.what());
+    leave();
+  }
 }
 
 MainView& MainView::Create(eng::Transform& parent) {

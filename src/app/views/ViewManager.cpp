@@ -1,5 +1,6 @@
 #include "app/views/ViewManager.h"
 
+#include <exception>
 #include <string>
 
 #include "app/ui/UIMessagePopup.h"
@@ -204,6 +205,12 @@ void ViewManager::OnLoginSucceed() {
 }
 
 void ViewManager::OnReconnectFailed() {
-  UIMessagePopup::Confirm(Localization::Current().Get("CONTEXT_RECONNECT_FAIL"),
-                          [](UIMessagePopup::Result) { ChangeScene("bootstrap"); });
+  try {
+    UIMessagePopup::Confirm(Localization::Current().Get("CONTEXT_RECONNECT_FAIL"),
+                            [](UIMessagePopup::Result) { ChangeScene("bootstrap"); });
+  } catch (const std::exception& e) {
+    // Without the popup the player could not leave: go back to the title at once.
+    eng::Log::Platform(eng::LogLevel::Error, std::string("the reconnection notice failed: ") + e.what());
+    ChangeScene("bootstrap");
+  }
 }
