@@ -182,6 +182,8 @@ void Character::OnEnable() {
 void Character::OnDisable() {
   eng::GameObject* shadow = _shadow.Get();
   _shadow.Reset();
+  // Being destroyed: the shadow goes with the wrapper, whose children the engine is taking down.
+  if (IsDestroyed()) return;
   // A shadow someone else took or retagged is left alone.
   if (shadow && shadow->CompareTag(TemplatePool::PooledFxTag)) TemplatePool::Return(shadow);
 }
