@@ -19,12 +19,6 @@ namespace {
 
 bool developmentRun = false;
 
-template <class Request>
-std::shared_ptr<Request> Pushed(std::shared_ptr<Request> request) {
-  GameClientRequests::Instance().Push(request);
-  return request;
-}
-
 }  // namespace
 
 GameClientLogin& GameClientLogin::Instance() {
@@ -79,7 +73,7 @@ std::shared_ptr<GameRequest::Login> GameClientLogin::Login(AuthType authType, st
   request.set_deviceid(sdk::Device::UniqueIdentifier());
   request.set_devicemodel(sdk::Device::Model());
   request.set_continuebattle(GameUi::Current().CurrentViewType() == ViewType::Battle);
-  return Pushed(std::make_shared<GameRequest::Login>(request, _attempt));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::Login>(request, _attempt));
 }
 
 std::shared_ptr<GameRequest::Login> GameClientLogin::Login(const LocalAuthInfo& info) {
@@ -93,7 +87,7 @@ std::shared_ptr<GameRequest::CreateAccount> GameClientLogin::CreateNewUser(AuthT
   request.set_authid(std::move(authId));
   request.set_authtoken(std::move(authToken));
   request.set_deviceid(sdk::Device::UniqueIdentifier());
-  return Pushed(std::make_shared<GameRequest::CreateAccount>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::CreateAccount>(request));
 }
 
 std::shared_ptr<GameRequest::BindAccount> GameClientLogin::BindAccount(AuthType authType, std::string authId,
@@ -102,7 +96,7 @@ std::shared_ptr<GameRequest::BindAccount> GameClientLogin::BindAccount(AuthType 
   request.set_authtype(static_cast<int>(authType));
   request.set_authid(std::move(authId));
   request.set_authtoken(std::move(authToken));
-  return Pushed(std::make_shared<GameRequest::BindAccount>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::BindAccount>(request));
 }
 
 std::shared_ptr<SDK::Auth::FirebaseSignInProcessor> GameClientLogin::SignInJob() {

@@ -23,6 +23,19 @@ class GameClientRequests final : public Singleton<GameClientRequests> {
 
   void Push(std::shared_ptr<IGameRequest> request) { _pipeline.Push(std::move(request)); }
 
+  // Pushes the request and hands it back, so that the caller can chain its callbacks on it (also
+  // when the pipeline dropped it). For the builders.
+  template <class R>
+  static std::shared_ptr<R> Pushed(std::shared_ptr<R> request) {
+    Instance().Push(request);
+    return request;
+  }
+  // The same for a request class that is built from its message alone.
+  template <class R>
+  static std::shared_ptr<R> Send(const typename R::Request& message = typename R::Request()) {
+    return Pushed(std::make_shared<R>(message));
+  }
+
   // For the loading indicator.
   bool IsRequestLocked() const { return _pipeline.IsRequestLocked(); }
   EventType ProcessingRequest() const { return _pipeline.ProcessingRequest(); }

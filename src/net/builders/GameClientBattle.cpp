@@ -4,25 +4,14 @@
 #include "net/GameClientRequests.h"
 #include "net/ProtoBufConverter.h"
 
-namespace {
-
-template <class Request, class Message>
-std::shared_ptr<Request> Push(const Message& message) {
-  auto request = std::make_shared<Request>(message);
-  GameClientRequests::Instance().Push(request);
-  return request;
-}
-
-}  // namespace
-
 std::shared_ptr<GameRequest::StartMatchmaking> GameClientBattle::StartMatchmaking(BattleType type) {
   Protocol::StartMatchmakingReq message;
   message.set_type(EnumNames::Name(type));
-  return Push<GameRequest::StartMatchmaking>(message);
+  return GameClientRequests::Send<GameRequest::StartMatchmaking>(message);
 }
 
 std::shared_ptr<GameRequest::StopMatchmaking> GameClientBattle::StopMatchmaking() {
-  return Push<GameRequest::StopMatchmaking>(Protocol::StopMatchmakingReq());
+  return GameClientRequests::Send<GameRequest::StopMatchmaking>(Protocol::StopMatchmakingReq());
 }
 
 std::shared_ptr<GameRequest::CreateCustomBattle> GameClientBattle::CreateCustomBattle(BattleType type,
@@ -30,58 +19,58 @@ std::shared_ptr<GameRequest::CreateCustomBattle> GameClientBattle::CreateCustomB
   Protocol::CreateCustomBattleReq message;
   message.set_type(EnumNames::Name(type));
   message.set_targetname(targetName);
-  return Push<GameRequest::CreateCustomBattle>(message);
+  return GameClientRequests::Send<GameRequest::CreateCustomBattle>(message);
 }
 
 std::shared_ptr<GameRequest::JoinCustomBattle> GameClientBattle::JoinCustomBattle(const std::string& battleId) {
   Protocol::JoinCustomBattleReq message;
   message.set_battleid(battleId);
-  return Push<GameRequest::JoinCustomBattle>(message);
+  return GameClientRequests::Send<GameRequest::JoinCustomBattle>(message);
 }
 
 std::shared_ptr<GameRequest::RejectCustomBattleInvite> GameClientBattle::RejectCustomBattleInvite(
     const std::string& battleId) {
   Protocol::RejectCustomBattleInviteReq message;
   message.set_battleid(battleId);
-  return Push<GameRequest::RejectCustomBattleInvite>(message);
+  return GameClientRequests::Send<GameRequest::RejectCustomBattleInvite>(message);
 }
 
 std::shared_ptr<GameRequest::DestroyCustomBattle> GameClientBattle::DestroyCustomBattle() {
-  return Push<GameRequest::DestroyCustomBattle>(Protocol::DestroyCustomBattleReq());
+  return GameClientRequests::Send<GameRequest::DestroyCustomBattle>(Protocol::DestroyCustomBattleReq());
 }
 
 std::shared_ptr<GameRequest::GetBattleResult> GameClientBattle::GetBattleResult(const std::string& battleId) {
   Protocol::GetBattleResultReq message;
   message.set_battleid(battleId);
-  return Push<GameRequest::GetBattleResult>(message);
+  return GameClientRequests::Send<GameRequest::GetBattleResult>(message);
 }
 
 std::shared_ptr<GameRequest::StartBattle> GameClientBattle::StartBattle() {
-  return Push<GameRequest::StartBattle>(Protocol::StartBattleReq());
+  return GameClientRequests::Send<GameRequest::StartBattle>(Protocol::StartBattleReq());
 }
 
 std::shared_ptr<GameRequest::SynchronizeBattle> GameClientBattle::SynchronizeBattle(
     const Core::BattleStepData& stepData) {
   Protocol::SynchronizeBattleReq message;
   *message.mutable_step() = ProtoBufConverter::Convert(stepData);
-  return Push<GameRequest::SynchronizeBattle>(message);
+  return GameClientRequests::Send<GameRequest::SynchronizeBattle>(message);
 }
 
 std::shared_ptr<GameRequest::ReportAlive> GameClientBattle::ReportAlive() {
-  return Push<GameRequest::ReportAlive>(Protocol::ReportAliveReq());
+  return GameClientRequests::Send<GameRequest::ReportAlive>(Protocol::ReportAliveReq());
 }
 
 std::shared_ptr<GameRequest::PauseBattle> GameClientBattle::PauseBattle(bool pause) {
   Protocol::PauseBattleReq message;
   message.set_pause(pause);
-  return Push<GameRequest::PauseBattle>(message);
+  return GameClientRequests::Send<GameRequest::PauseBattle>(message);
 }
 
 std::shared_ptr<GameRequest::ReplaceBattleCard> GameClientBattle::ReplaceBattleCard(int outCard, int inCard) {
   Protocol::ReplaceBattleCardReq message;
   message.set_outcard(outCard);
   message.set_incard(inCard);
-  return Push<GameRequest::ReplaceBattleCard>(message);
+  return GameClientRequests::Send<GameRequest::ReplaceBattleCard>(message);
 }
 
 std::shared_ptr<GameRequest::EndBattle> GameClientBattle::EndBattle(int winTeam, int wave, std::uint32_t randSeed,
@@ -92,15 +81,15 @@ std::shared_ptr<GameRequest::EndBattle> GameClientBattle::EndBattle(int winTeam,
   message.set_randstate(randSeed);
   message.set_playtime(playTime);
   message.set_score(score);
-  return Push<GameRequest::EndBattle>(message);
+  return GameClientRequests::Send<GameRequest::EndBattle>(message);
 }
 
 std::shared_ptr<GameRequest::LeaveBattle> GameClientBattle::LeaveBattle() {
-  return Push<GameRequest::LeaveBattle>(Protocol::LeaveBattleReq());
+  return GameClientRequests::Send<GameRequest::LeaveBattle>(Protocol::LeaveBattleReq());
 }
 
 std::shared_ptr<GameRequest::SwitchToSingleBattle> GameClientBattle::SwitchToSingleBattle() {
-  return Push<GameRequest::SwitchToSingleBattle>(Protocol::SwitchToSingleBattleReq());
+  return GameClientRequests::Send<GameRequest::SwitchToSingleBattle>(Protocol::SwitchToSingleBattleReq());
 }
 
 std::shared_ptr<GameRequest::ReportCorruptBattle> GameClientBattle::ReportCorruptBattle(
@@ -108,11 +97,11 @@ std::shared_ptr<GameRequest::ReportCorruptBattle> GameClientBattle::ReportCorrup
   Protocol::ReportCorruptBattleReq message;
   message.mutable_logs()->Reserve(static_cast<int>(logs.size()));
   for (const std::string& line : logs) message.add_logs(line);
-  return Push<GameRequest::ReportCorruptBattle>(message);
+  return GameClientRequests::Send<GameRequest::ReportCorruptBattle>(message);
 }
 
 std::shared_ptr<GameRequest::GetRankList> GameClientBattle::GetRankList(Protocol::RankType type) {
   Protocol::GetRankListReq message;
   message.set_type(type);
-  return Push<GameRequest::GetRankList>(message);
+  return GameClientRequests::Send<GameRequest::GetRankList>(message);
 }

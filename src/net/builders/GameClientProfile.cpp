@@ -5,36 +5,26 @@
 #include "foundation/core/SeasonRewardRecord.h"
 #include "net/GameClientRequests.h"
 
-namespace {
-
-template <class Request>
-std::shared_ptr<Request> Pushed(std::shared_ptr<Request> request) {
-  GameClientRequests::Instance().Push(request);
-  return request;
-}
-
-}  // namespace
-
 std::shared_ptr<GameRequest::VerifyUserName> GameClientProfile::VerifyName(std::string newName) {
   Protocol::VerifyUserNameReq request;
   request.set_name(std::move(newName));
-  return Pushed(std::make_shared<GameRequest::VerifyUserName>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::VerifyUserName>(request));
 }
 
 std::shared_ptr<GameRequest::ChangeAvatar> GameClientProfile::ChangeAvatar(int avatar) {
   Protocol::ChangeAvatarReq request;
   request.set_avatar(avatar);
-  return Pushed(std::make_shared<GameRequest::ChangeAvatar>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::ChangeAvatar>(request));
 }
 
 std::shared_ptr<GameRequest::ChangeName> GameClientProfile::ChangeName(std::string newName) {
   Protocol::ChangeNameReq request;
   request.set_name(std::move(newName));
-  return Pushed(std::make_shared<GameRequest::ChangeName>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::ChangeName>(request));
 }
 
 std::shared_ptr<GameRequest::EnterMainView> GameClientProfile::EnterMainView() {
-  return Pushed(std::make_shared<GameRequest::EnterMainView>(Protocol::EnterMainViewReq()));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::EnterMainView>(Protocol::EnterMainViewReq()));
 }
 
 std::shared_ptr<GameRequest::GetSeasonReward> GameClientProfile::GetSeasonRewardReq(int season, bool premium,
@@ -43,19 +33,19 @@ std::shared_ptr<GameRequest::GetSeasonReward> GameClientProfile::GetSeasonReward
   request.set_season(season);
   request.set_category(static_cast<int>(premium ? SeasonRewardCategory::Premium : SeasonRewardCategory::Free));
   request.set_level(level);
-  return Pushed(std::make_shared<GameRequest::GetSeasonReward>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::GetSeasonReward>(request));
 }
 
 std::shared_ptr<GameRequest::GetUserInfo> GameClientProfile::GetUserInfo(std::string userId) {
   Protocol::GetUserInfoReq request;
   request.set_userid(std::move(userId));
-  return Pushed(std::make_shared<GameRequest::GetUserInfo>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::GetUserInfo>(request));
 }
 
 std::shared_ptr<GameRequest::ChangeSelfIntroduction> GameClientProfile::ChangeSelfIntroduction(std::string msg) {
   Protocol::ChangeSelfIntroductionReq request;
   request.set_msg(std::move(msg));
-  return Pushed(std::make_shared<GameRequest::ChangeSelfIntroduction>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::ChangeSelfIntroduction>(request));
 }
 
 std::shared_ptr<GameRequest::ReportUser> GameClientProfile::ReportUser(std::string userId, std::string reason,
@@ -64,5 +54,5 @@ std::shared_ptr<GameRequest::ReportUser> GameClientProfile::ReportUser(std::stri
   request.set_userid(std::move(userId));
   request.set_reason(std::move(reason));
   request.set_metadata(std::move(metaData));
-  return Pushed(std::make_shared<GameRequest::ReportUser>(request));
+  return GameClientRequests::Pushed(std::make_shared<GameRequest::ReportUser>(request));
 }
