@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/views/View.h"
 #include "battle/presentation/BattleServer.h"
@@ -42,10 +43,14 @@ class BattleView : public View {
 
   // What the screen runs on; the app's start-up sets it, tests their own.
   struct Services {
+    // The battle's context, kept alive while the screen lives; null: BattleContext::Current().
+    std::shared_ptr<BattleContext> context = nullptr;
     std::shared_ptr<BattleServer> server = nullptr;
     std::shared_ptr<const BattleData> data = nullptr;  // the layout and unit timings
     std::shared_ptr<UnitViews> views = nullptr;        // null: the battle is not drawn
     std::shared_ptr<BattlePrompts> prompts = nullptr;  // the world's own messages
+    // Told when the world stops on a failed tick (the battle log sends itself).
+    std::function<void(const std::string& reason)> onWorldFailed = nullptr;
   };
 
   eng::Handle<eng::GameObject> waitingOpponentStateObj;
@@ -82,6 +87,8 @@ class BattleView : public View {
   void OnDestroy() override;
 
  private:
+  // The battle's context; null when there is none.
+  BattleContext* Context() const;
   void RegisterEvents();
   void UnregisterEvents();
   void StartWorld(BattleContext& context);
@@ -96,13 +103,14 @@ class BattleView : public View {
   void OnBattleResultCreateSucceed(const Protocol::BattleResultCreateSuccessNotify& push);
   void OnBattleResultCreateFailed(const Protocol::BattleResultCreateFailNotify& push);
   void OnBattleCardReplaceNotified(const Protocol::BattleCardReplaceNotify& push);
-  static bool IsThisBattle(const std::string& battleId);
+  bool IsThisBattle(const std::string& battleId) const;
 
   Services _services;
   std::shared_ptr<BattleWorld> _world;
   // The end rules (time over, a fallen nexus, the end, the wave score) listen while shown.
   std::unique_ptr<BattleEndRules> _endRules;
   EventSubscriptions _listeners;
+  EventSubscription _worldFailed;
   eng::Coroutine _debugRoutine;
   int _slowMotionId = 0;
 };
