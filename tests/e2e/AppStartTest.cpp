@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
+#include "app/startup/AppScenes.h"
+#include "app/startup/StartupHooks.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/RemoteConfig.h"
 #include "e2e/support/ClientTest.h"
@@ -65,6 +67,8 @@ class AppStartTest : public ClientTest {
     eng::WorkerThread::JoinAll();
     GameUi::SetCurrent(nullptr);
     ScreenLinks::Reset();
+    StartupHooks::Current() = {};
+    AppScenes::ClearParts();
     RemoteConfig::SetCurrent(nullptr);
     Session::SetCredentialStore(nullptr);
     LocalAuthInfo::SetStore(nullptr);
