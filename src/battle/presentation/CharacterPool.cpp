@@ -8,6 +8,7 @@
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "platform/anim/RigLibrary.h"
+#include "platform/anim/Tweens.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -66,6 +67,8 @@ bool CharacterPool::Return(eng::GameObject& wrapper) {
   // The rig is the wrapper's direct child that holds the skeleton.
   eng::Transform* rig = &skeleton->GetTransform();
   while (rig->Parent() && rig->Parent() != &wrapper.GetTransform()) rig = rig->Parent();
+  // A shake still running would move the rig after its next character placed it.
+  eng::Tweens::Kill(*rig);
   rig->GetGameObject().SetActive(false);
   rig->SetParent(&GetTransform(), true);
   match->second.instances.emplace_back(rig->GetGameObject());

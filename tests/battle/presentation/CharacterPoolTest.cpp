@@ -7,6 +7,7 @@
 #include "foundation/presentation/FxTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/Tweens.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/gfx/SortingGroup.h"
@@ -90,6 +91,18 @@ TEST_F(CharacterPoolTest, AReturnedRigServesTheNextCharacterOfItsCard) {
   Character* second = characterPool->Get(kGoblinGang, false);
   EXPECT_EQ(&second->Body()->GetGameObject(), &rig);
   EXPECT_TRUE(rig.ActiveInHierarchy());
+}
+
+TEST_F(CharacterPoolTest, ARigReturnedMidShakeComesBackAtRest) {
+  Character* first = characterPool->Get(kGoblinGang, false);
+  first->SetFlyingHeight(1.0f);  // the shake would end up here again
+  eng::Tweens::ShakePosition(*first->Body(), 0.1f, 0.1f, 5, 90.0f, false, true);
+  harness->Step(2);
+  ASSERT_NE(first->Body()->LocalPosition(), eng::Vector3::zero);
+  characterPool->Return(first->GetGameObject());
+  Character* second = characterPool->Get(kGoblinGang, false);
+  harness->StepSeconds(0.2);
+  EXPECT_EQ(second->Body()->LocalPosition(), eng::Vector3::zero);
 }
 
 TEST_F(CharacterPoolTest, AReturnWithoutARigOfAKnownPoolChangesNothing) {
