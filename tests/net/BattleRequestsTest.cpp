@@ -8,6 +8,7 @@
 #include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
+#include "net/support/Acks.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/engine/Time.h"
@@ -16,14 +17,9 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using net_test::OkAck;
 
-template <class Message>
-PacketReader OkAck(const Message& response) {
-  const std::string text = MessageCodec::Serialize(response);
-  sio::Bytes bytes(text.begin(), text.end());
-  return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(bytes)}, {bytes}));
-}
+using Strings = std::vector<std::string>;
 
 template <class Message>
 std::string Wire(const std::function<void(Message&)>& fill) {

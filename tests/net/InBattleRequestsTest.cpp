@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "net/GameClient.h"
+#include "net/support/Acks.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "protocol/MessageCodec.h"
 
 namespace {
 
-// The answer without fields: an empty attachment.
-PacketReader OkAck() {
-  const sio::Bytes data;
-  return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(data)}, {data}));
-}
+using net_test::OkAck;
 
+// A refusal with no context.
 PacketReader ErrorAck(Protocol::ResponseCode code) {
   return PacketReader(sio::Packet(sio::PacketType::Ack, "", {static_cast<int>(code), std::string("{}")}));
 }

@@ -9,6 +9,7 @@
 #include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
+#include "net/support/Acks.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/engine/Lifetime.h"
@@ -16,19 +17,11 @@
 
 namespace {
 
+using net_test::OkAck;
+using net_test::ErrorAck;
+using net_test::Bytes;
+
 using Strings = std::vector<std::string>;
-
-sio::Bytes Bytes(const std::string& text) { return sio::Bytes(text.begin(), text.end()); }
-
-template <class Message>
-PacketReader OkAck(const Message& response) {
-  const sio::Bytes bytes = Bytes(MessageCodec::Serialize(response));
-  return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(bytes)}, {bytes}));
-}
-
-PacketReader ErrorAck(int code) {
-  return PacketReader(sio::Packet(sio::PacketType::Ack, "", {code, R"({"context":"ctx","stack":"s"})"}));
-}
 
 // Every friend event and everything shown, in one journal.
 class LobbyRequestsTest : public ::testing::Test {

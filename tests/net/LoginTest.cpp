@@ -11,6 +11,7 @@
 #include "net/LocalAuthInfo.h"
 #include "net/requests/BindAccount.h"
 #include "net/requests/Login.h"
+#include "net/support/Acks.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/core/MemorySecureStore.h"
@@ -20,15 +21,10 @@
 
 namespace {
 
+using net_test::OkAck;
+
 using Strings = std::vector<std::string>;
 using Op = sdk::FakeAuthService::Operation;
-
-template <class Message>
-PacketReader OkAck(const Message& response) {
-  const std::string text = MessageCodec::Serialize(response);
-  sio::Bytes bytes(text.begin(), text.end());
-  return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(bytes)}, {bytes}));
-}
 
 // The login logic without a server: a client that never connects, the sign-in service faked on a
 // scheduler the test runs, and the device's store in memory.

@@ -9,6 +9,7 @@
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
 #include "net/Session.h"
+#include "net/support/Acks.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/engine/Lifetime.h"
@@ -17,20 +18,11 @@
 
 namespace {
 
+using net_test::OkAck;
+using net_test::ErrorAck;
+
 using Strings = std::vector<std::string>;
 using sdk::RecordedEvent;
-
-template <class Message>
-PacketReader OkAck(const Message& response) {
-  const std::string text = MessageCodec::Serialize(response);
-  sio::Bytes bytes(text.begin(), text.end());
-  return PacketReader(sio::Packet(sio::PacketType::BinaryAck, "", {1, sio::Binary(bytes)}, {bytes}));
-}
-
-PacketReader ErrorAck(Protocol::ResponseCode code, const std::string& context) {
-  return PacketReader(sio::Packet(
-      sio::PacketType::Ack, "", {static_cast<int>(code), nlohmann::json{{"context", context}, {"stack", "s"}}.dump()}));
-}
 
 // A fresh request of the class handles the answer as the pipeline would.
 template <class Request>
