@@ -8,6 +8,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/AppPaths.h"
 #include "platform/ui/Gallery.h"
+#include "screens/results/ResultScreens.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
       eng::Gallery::ShowWindow(options.seconds);
       return 0;
     }
+    ResultScreens::Install();
     return AppStartup::Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cardlane: %s\n", e.what());

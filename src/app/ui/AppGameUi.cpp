@@ -65,19 +65,42 @@ void AppGameUi::ChangeView(ViewType view, bool force) {
 
 ViewType AppGameUi::CurrentViewType() const { return ViewManager::CurrentViewType(); }
 
-void AppGameUi::ShowRewardPopup(RewardCategory, std::vector<Core::GameResource>, std::vector<Core::Card>) {
-  NotYet("the reward popup");
+AppGameUi::Openers& AppGameUi::ResultOpeners() {
+  static Openers openers;
+  return openers;
 }
 
-void AppGameUi::ShowLootBoxOpenResult(Protocol::LootBox, std::vector<Core::GameResource>, std::vector<Core::Card>) {
-  NotYet("the loot-box reveal popup");
+void AppGameUi::ShowRewardPopup(RewardCategory category, std::vector<Core::GameResource> rewards,
+                                std::vector<Core::Card> newCards) {
+  const auto& open = ResultOpeners().rewardPopup;
+  if (!open) return NotYet("the reward popup");
+  Guarded("the reward popup", [&] { open(category, std::move(rewards), std::move(newCards)); });
 }
 
-void AppGameUi::ShowBattleResult(const Protocol::GetBattleResultRes&, bool) { NotYet("the battle result popup"); }
+void AppGameUi::ShowLootBoxOpenResult(Protocol::LootBox kind, std::vector<Core::GameResource> rewards,
+                                      std::vector<Core::Card> newCards) {
+  const auto& open = ResultOpeners().lootBoxOpenResult;
+  if (!open) return NotYet("the loot-box reveal popup");
+  Guarded("the loot-box reveal popup", [&] { open(kind, std::move(rewards), std::move(newCards)); });
+}
 
-void AppGameUi::ShowCoopBattleResult(const Protocol::GetBattleResultRes&) { NotYet("the coop battle result popup"); }
+void AppGameUi::ShowBattleResult(const Protocol::GetBattleResultRes& result, bool highestTierChanged) {
+  const auto& open = ResultOpeners().battleResult;
+  if (!open) return NotYet("the battle result popup");
+  Guarded("the battle result popup", [&] { open(result, highestTierChanged); });
+}
 
-void AppGameUi::ShowCustomBattleResult(bool) { NotYet("the custom battle result popup"); }
+void AppGameUi::ShowCoopBattleResult(const Protocol::GetBattleResultRes& result) {
+  const auto& open = ResultOpeners().coopBattleResult;
+  if (!open) return NotYet("the coop battle result popup");
+  Guarded("the coop battle result popup", [&] { open(result); });
+}
+
+void AppGameUi::ShowCustomBattleResult(bool isWin) {
+  const auto& open = ResultOpeners().customBattleResult;
+  if (!open) return NotYet("the custom battle result popup");
+  Guarded("the custom battle result popup", [&] { open(isWin); });
+}
 
 // A desktop has nothing to shake.
 void AppGameUi::Vibrate() {}

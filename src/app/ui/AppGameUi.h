@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "net/GameUi.h"
 
 // What requests and the connection ask of the screens, served by the app's popups, toasts and
@@ -26,4 +30,15 @@ class AppGameUi final : public GameUi {
   void ShowCustomBattleResult(bool isWin) override;
 
   void Vibrate() override;
+
+  // The result, reward and reveal popups are built with the menu screens, above this library:
+  // they put their openers here at start-up. One not installed logs a warning and shows nothing.
+  struct Openers {
+    std::function<void(RewardCategory, std::vector<Core::GameResource>, std::vector<Core::Card>)> rewardPopup;
+    std::function<void(Protocol::LootBox, std::vector<Core::GameResource>, std::vector<Core::Card>)> lootBoxOpenResult;
+    std::function<void(const Protocol::GetBattleResultRes&, bool)> battleResult;
+    std::function<void(const Protocol::GetBattleResultRes&)> coopBattleResult;
+    std::function<void(bool)> customBattleResult;
+  };
+  static Openers& ResultOpeners();
 };

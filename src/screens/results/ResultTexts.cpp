@@ -1,0 +1,36 @@
+#include "screens/results/ResultTexts.h"
+
+#include "foundation/localization/Localization.h"
+#include "foundation/localization/LocalizationUtils.h"
+#include "platform/core/NetFormat.h"
+
+std::string ResultTexts::Trophy(int newTrophy, int seasonTrophy) {
+  return eng::NetFormat::Format("{0} (+{1})", newTrophy, newTrophy - seasonTrophy);
+}
+
+std::string ResultTexts::Rank(int oldRank, int newRank) {
+  const std::string rank = LocalizationUtils::Format("CONTEXT_RANK_TEXT", newRank);
+  if (oldRank != 0 && oldRank != newRank) return eng::NetFormat::Format("{0} ({1:+0;-#})", rank, oldRank - newRank);
+  return rank + " (-)";
+}
+
+std::string ResultTexts::Lp(int oldLp, int newLp) {
+  if (newLp == oldLp) return eng::NetFormat::Format("{0}LP (-)", newLp);
+  return eng::NetFormat::Format("{0}LP ({1:+0;-#})", newLp, newLp - oldLp);
+}
+
+std::string ResultTexts::RankAndLp(int oldRank, int newRank, int oldLp, int newLp) {
+  return Rank(oldRank, newRank) + "|" + Lp(oldLp, newLp);
+}
+
+std::string ResultTexts::TierName(int tier) {
+  if (!Localization::Current().Contains("LEAGUE_TIER_" + std::to_string(tier))) return {};
+  return LocalizationUtils::MakeLeagueTierName(tier);
+}
+
+std::string ResultTexts::CoopRank(int rank, int score) { return eng::NetFormat::Format("{0}위 | {1:N0}점", rank, score); }
+
+std::string ResultTexts::CoopRecord(int wave, int score) {
+  if (score < 1) return "0점";
+  return eng::NetFormat::Format("WAVE{0} 클리어 | {1:N0}점", wave - 1, score);
+}
