@@ -11,8 +11,8 @@
 #include "net/Session.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIBuilder.h"
+#include "screens/modes/ModePopupFrame.h"
 #include "screens/modes/ModeRequests.h"
 
 UICustomBattleInvitePopup& UICustomBattleInvitePopup::Show() {
@@ -49,18 +49,10 @@ void UICustomBattleInvitePopup::OnClickSend() {
 
 void UICustomBattleInvitePopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
-    UIPopupLook::FullScreen(root);
-    root.AddComponent<eng::CanvasGroup>();
-    auto& popup = root.AddComponent<UICustomBattleInvitePopup>();
-    popup.closeWhenClickBackground = true;
-    popup.useDefaultBackground = true;
+    auto [popup, body] =
+        ModePopupFrame<UICustomBattleInvitePopup>::Build(root, {1000.0f, 520.0f}, "CONTEXT_CUSTOM_BATTLE_INVITE_TITLE");
     const eng::Handle<UICustomBattleInvitePopup> self(popup);
     const Localization& texts = Localization::Current();
-
-    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1000.0f, 520.0f});
-    eng::Transform& body = panel.GetTransform();
-    UIPopupLook::Label(body, "Title", {0.0f, 190.0f}, {900.0f, 80.0f}, 52.0f, UIPopupLook::TitleColor)
-        .SetText(texts.Get("CONTEXT_CUSTOM_BATTLE_INVITE_TITLE"));
 
     eng::Image& field = eng::UIBuilder::CreateImage("InputTarget", body, {0.0f, 30.0f}, {760.0f, 100.0f},
                                                     eng::Color(0.95f, 0.95f, 0.97f, 1.0f));

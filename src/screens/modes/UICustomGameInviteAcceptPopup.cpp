@@ -10,7 +10,7 @@
 #include "net/GameClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/CanvasGroup.h"
+#include "screens/modes/ModePopupFrame.h"
 #include "screens/modes/ModeRequests.h"
 
 UICustomGameInviteAcceptPopup& UICustomGameInviteAcceptPopup::Show(const std::string& battleId,
@@ -55,18 +55,10 @@ void UICustomGameInviteAcceptPopup::OnClickReject() {
 
 void UICustomGameInviteAcceptPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
-    UIPopupLook::FullScreen(root);
-    root.AddComponent<eng::CanvasGroup>();
-    auto& popup = root.AddComponent<UICustomGameInviteAcceptPopup>();
-    popup.closeWhenClickBackground = true;
-    popup.useDefaultBackground = true;
+    auto [popup, body] = ModePopupFrame<UICustomGameInviteAcceptPopup>::Build(
+        root, {1000.0f, 520.0f}, "CONTEXT_NOTIFICATION_BATTLE_INVITATION_TITLE");
     const eng::Handle<UICustomGameInviteAcceptPopup> self(popup);
     const Localization& texts = Localization::Current();
-
-    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1000.0f, 520.0f});
-    eng::Transform& body = panel.GetTransform();
-    UIPopupLook::Label(body, "Title", {0.0f, 190.0f}, {900.0f, 80.0f}, 52.0f, UIPopupLook::TitleColor)
-        .SetText(texts.Get("CONTEXT_NOTIFICATION_BATTLE_INVITATION_TITLE"));
     popup.msgText = UIPopupLook::Label(body, "Message", {0.0f, 30.0f}, {900.0f, 200.0f}, 40.0f);
 
     UIPopupLook::TextButton(body, "Accept", {-210.0f, -160.0f}, {380.0f, 110.0f}, texts.Get("CONTEXT_ACCEPT"),

@@ -19,8 +19,8 @@
 #include "platform/core/NetFormat.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIBuilder.h"
+#include "screens/modes/ModePopupFrame.h"
 #include "screens/modes/ModeRequests.h"
 #include "screens/modes/UICustomBattleInvitePopup.h"
 
@@ -155,11 +155,7 @@ const eng::Color CaptionColor{0.75f, 0.78f, 0.85f, 1.0f};
 
 void UIGameModePopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
-    UIPopupLook::FullScreen(root);
-    root.AddComponent<eng::CanvasGroup>();
-    auto& popup = root.AddComponent<UIGameModePopup>();
-    popup.closeWhenClickBackground = true;
-    popup.useDefaultBackground = true;
+    auto [popup, body] = ModePopupFrame<UIGameModePopup>::Build(root, {1400.0f, 820.0f}, "CONTEXT_GAME_MODE_TITLE");
     const eng::Handle<UIGameModePopup> self(popup);
     const auto on = [self](void (UIGameModePopup::*click)()) {
       return [self, click] {
@@ -168,10 +164,6 @@ void UIGameModePopup::RegisterTemplate() {
     };
     const Localization& texts = Localization::Current();
 
-    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1400.0f, 820.0f});
-    eng::Transform& body = panel.GetTransform();
-    UIPopupLook::Label(body, "Title", {0.0f, 350.0f}, {1200.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
-        .SetText(texts.Get("CONTEXT_GAME_MODE_TITLE"));
 
     // Ranked battles, with the coin charge they spend.
     constexpr float left = -340.0f;
