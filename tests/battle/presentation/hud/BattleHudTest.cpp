@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../hand/HandFixture.h"
+#include "battle/presentation/hud/UIBattleScoreInfo.h"
 #include "battle/presentation/hud/UIBattleTimer.h"
 #include "battle/presentation/hud/UIBattleWidget.h"
+#include "platform/anim/Tweens.h"
 #include "platform/ui/Text.h"
 
 namespace hand_test {
@@ -86,6 +88,43 @@ TEST_F(BattleHudTest, ContainersShowTheSetOfTheBattleKind) {
     Events().viewChanged.Raise({ViewType::Main, c.next, 0.0f});
     EXPECT_EQ(coopSet.GetGameObject().ActiveSelf(), c.coopShown) << c.type;
     EXPECT_EQ(otherSet.GetGameObject().ActiveSelf(), c.otherShown) << c.type;
+  }
+}
+
+TEST_F(BattleHudTest, ScoreCountsUpFromTheLabelReadAsAPlainNumber) {
+  StartBattle("Coop", false);
+  eng::GameObject& object = eng::GameObject::Create("Score", controls->GetTransform().Parent());
+  eng::Text& label = eng::UIBuilder::CreateText("Text", object.GetTransform(), {}, {300.0f, 60.0f}, "", 40.0f);
+  object.SetActive(false);
+  UIBattleScoreInfo& score = object.AddComponent<UIBattleScoreInfo>();
+  score.scoreText = &label;
+  score.SetContext(context.get());
+  GetBattle().SetScore(1200);
+  object.SetActive(true);
+  EXPECT_EQ(label.GetText(), eng::Tweens::CounterText(1200.0f, true));
+
+  struct Case {
+    int from, to;
+    float halfway;  // shown after half the count: a grouped label counts from 0
+  } cases[] = {{1200, 1500, 750.0f}, {0, 300, 150.0f}};
+  for (const Case& c : cases) {
+    label.SetText(eng::Tweens::CounterText(static_cast<float>(c.from), true));
+    GetBattle().SetScore(c.to);
+    Frames(1);
+    Seconds(0.5);
+    const std::string mid = label.GetText();
+    Seconds(1.0);
+    EXPECT_EQ(label.GetText(), eng::Tweens::CounterText(static_cast<float>(c.to), true)) << c.to;
+    EXPECT_NE(mid, eng::Tweens::CounterText(static_cast<float>(c.from), true)) << "counting " << c.to;
+    std::string digits;
+    for (char ch : mid) {
+      if (ch >= '0' && ch <= '9') digits += ch;
+    }
+    if (c.from >= 1000) {
+      EXPECT_LT(std::stoi(digits), c.from) << "started from 0, not from " << c.from;
+    } else {
+      EXPECT_GT(std::stoi(digits), 0);
+    }
   }
 }
 
