@@ -14,6 +14,7 @@
 #include "net/LocalAuthInfo.h"
 #include "net/Session.h"
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/ViewManager.h"
 #include "net/GameUi.h"
@@ -114,6 +115,9 @@ TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
     }
     return false;
   }));
+  // Its answer is applied: the server's season, and no error shown.
+  ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
+  EXPECT_EQ(eng::Object::FindObjectOfType<UIErrorMessagePopup>(), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 //   BindAccountReq    needs a logged-in socket (101 NotLogined); credentials some account holds
 //                     reply that binding (its owner may be another account), else they are bound
 //                     to the socket's account.
+//   EnterMainViewReq  needs a logged-in socket (101 NotLogined): season 1, ending in 30 days, with
+//                     the account's fresh season record and no mail.
 // A token that does not verify is refused with 500 and the reason as context.
 'use strict';
 
@@ -91,6 +93,7 @@ class Accounts {
         case 'CreateAccountReq': return this.create(body);
         case 'LoginReq': return this.login(socket, body);
         case 'BindAccountReq': return this.bind(socket, body);
+        case 'EnterMainViewReq': return this.enterMainView(socket);
         default: return null;
       }
     } catch (e) {
@@ -149,6 +152,22 @@ class Accounts {
     const bind = { userId: user.id, authType: body.authType, authId: body.authId, authToken: body.authToken };
     user.binds.push(bind);
     return { code: Code.Ok, body: { accountBind: bind } };
+  }
+
+  enterMainView(socket) {
+    const userId = this.sessions.get(socket.id);
+    if (userId === undefined || !this.users.has(userId)) return { code: Code.NotLogined };
+    const now = Date.now();
+    return {
+      code: Code.Ok,
+      body: {
+        season: 1,
+        seasonEndTime: String(now + 30 * 24 * 3600 * 1000),
+        record: { userId, season: 1 },
+        unreadMails: 0,
+        time: String(now),
+      },
+    };
   }
 
   forget(socket) {
