@@ -8,6 +8,8 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/AppPaths.h"
 #include "platform/ui/Gallery.h"
+#include "screens/mail/MailScreens.h"
+#include "screens/missions/MissionScreens.h"
 #include "screens/results/ResultScreens.h"
 
 namespace {
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     ResultScreens::Install();
+    MailScreens::Install();
+    MissionScreens::Install();
     return AppStartup::Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cardlane: %s\n", e.what());
