@@ -1,5 +1,7 @@
 #include "app/startup/AppParts.h"
 
+#include "app/resources/ResourceLoader.h"
+#include "app/resources/SkeletonCardImageLoader.h"
 #include "app/sound/SoundPlayer.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
@@ -10,6 +12,7 @@
 #include "app/views/MainView.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UIFader.h"
+#include "app/widgets/UISound.h"
 #include "app/widgets/UIWidgetManager.h"
 #include "foundation/presentation/SoundTable.h"
 #include "net/GameClient.h"
@@ -49,7 +52,15 @@ void AppParts::BuildMainSceneViews() {
   eng::Image& cover = eng::UIBuilder::CreateImage("Cover", fader.GetTransform(), {}, {}, eng::Color::black);
   cover.Rect().Stretch();
   cover.SetRaycastTarget(false);  // a cover to look at: taps go through it, also while it fades
+  // The fader makes its cover opaque when it wakes, so it must know the cover by then.
+  fader.GetGameObject().SetActive(false);
   fader.GetGameObject().AddComponent<UIFader>().image = cover;
+  fader.GetGameObject().SetActive(true);
+
+  // Card and emote pictures and the animated card art load through these, for the whole scene.
+  eng::GameObject& loaders = eng::GameObject::Create("ResourceLoaders");
+  loaders.AddComponent<ResourceLoader>();
+  loaders.AddComponent<SkeletonCardImageLoader>();
 }
 
 void AppParts::Install() {
@@ -61,6 +72,9 @@ void AppParts::Install() {
 
   StartupHooks& hooks = StartupHooks::Current();
   hooks.initializeSound = [] { SoundPlayer::Instance().Initialize(); };
+  UISound::SetPlayer([](const std::string& key) {
+    if (const SoundTable* table = SoundTable::Instance()) SoundPlayer::Instance().Play(Mixer::Ui, table->FindSound(key));
+  });
   hooks.playLoginMusic = &PlayLoginMusic;
   hooks.initializeMainScene = &InitializeMainScene;
 
