@@ -1,14 +1,18 @@
 #include "battle/presentation/PresentationSystems.h"
 
 #include <memory>
+#include <optional>
 
+#include "app/sound/SoundPlayer.h"
 #include "battle/presentation/AnimationSystem.h"
+#include "battle/presentation/Character.h"
 #include "battle/presentation/CharacterAoeViews.h"
 #include "battle/presentation/CharacterFadeSystem.h"
 #include "battle/presentation/DamageFeedbackSystem.h"
 #include "battle/presentation/FlashSystem.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleSystem.h"
+#include "platform/ecs/World.h"
 
 void PresentationSystems::Install(BattleContext& context, BattleSystem& battleSystem,
                                   BattleFxSystem::ViewSource currentView) {
@@ -19,4 +23,11 @@ void PresentationSystems::Install(BattleContext& context, BattleSystem& battleSy
   world.AddSystem<DamageFeedbackSystem>(ecs::UpdateGroup::Normal, context);
   world.AddSystem<BattleFxSystem>(ecs::UpdateGroup::Normal, context, std::move(currentView));
   battleSystem.Aoes().SetViews(std::make_shared<CharacterAoeViews>());
+  // A unit sounds with its character's art; the lookup holds nothing of this battle.
+  SoundPlayer::SetUnitSoundLookup([](const ecs::World& units, ecs::Entity unit) -> std::optional<CharacterSoundData> {
+    const std::shared_ptr<CharacterRef> ref = units.FindManaged<CharacterRef>(unit);
+    const Character* character = ref ? ref->Get() : nullptr;
+    if (character == nullptr) return std::nullopt;
+    return character->SoundData();
+  });
 }

@@ -48,6 +48,21 @@ void TemplatePool::Return(eng::GameObject* wrapper) {
   pool->TakeBack(*wrapper);
 }
 
+eng::GameObject* TemplatePool::Spawn(const TemplateRef& fx, eng::Vector3 scale) {
+  const std::shared_ptr<eng::Template> templ = fx.Load<eng::Template>();
+  return Spawn(templ.get(), scale);
+}
+
+void TemplatePool::Return(eng::GameObject& instance) {
+  if (instance.CompareTag(PooledFxTag)) {
+    TakeBack(instance);
+  } else {
+    eng::Object::Destroy(instance);
+  }
+}
+
+void TemplatePool::OnAwake() { UIFxPool::Install(*this, Lifetime()); }
+
 void TemplatePool::TakeBack(eng::GameObject& wrapper) {
   eng::Transform& t = wrapper.GetTransform();
   if (t.ChildCount() > 0) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/widgets/UIFxPool.h"
 #include "foundation/events/GameEvent.h"
 #include "foundation/singletons/Singleton.h"
 #include "platform/engine/GameObject.h"
@@ -19,8 +20,8 @@
 // Hands out instances of effect templates and takes them back. Idle instances wait, inactive, under
 // the pool's object in one stack per template name; every handed-out instance sits alone in a fresh
 // wrapper tagged "PooledFx", which the caller places and which the return destroys. Every view
-// change destroys the idle instances.
-class TemplatePool : public Singleton<TemplatePool> {
+// change destroys the idle instances. Once awake it is also the app's effect pool for list items.
+class TemplatePool : public Singleton<TemplatePool>, public UIFxPool {
  public:
   static constexpr std::string_view PooledFxTag = "PooledFx";
 
@@ -35,6 +36,11 @@ class TemplatePool : public Singleton<TemplatePool> {
   // tagged "PooledFx" fails with std::invalid_argument and nothing changes.
   static void Return(eng::GameObject* wrapper);
 
+  // The app's effect pool: a wrapper around an instance of the template at that scale, and its
+  // return. An object that came from elsewhere (the stand-in, before this pool woke) is destroyed.
+  eng::GameObject* Spawn(const TemplateRef& fx, eng::Vector3 scale) override;
+  void Return(eng::GameObject& instance) override;
+
   // Destroys every idle instance; the names stay known.
   void Clear();
 
@@ -45,6 +51,7 @@ class TemplatePool : public Singleton<TemplatePool> {
   eng::Quaternion TemplateRotation(std::string_view name) const;
 
  protected:
+  void OnAwake() override;
   void OnEnable() override;
   void OnDisable() override;
 
