@@ -7,9 +7,12 @@
 #include "app/startup/AppStartup.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/AppPaths.h"
+#include "battle/presentation/BattleScreen.h"
 #include "platform/ui/Gallery.h"
 #include "screens/mail/MailScreens.h"
 #include "screens/missions/MissionScreens.h"
+#include "screens/modes/GameModeScreens.h"
+#include "screens/results/ResultLinks.h"
 #include "screens/results/ResultScreens.h"
 
 namespace {
@@ -58,7 +61,11 @@ int main(int argc, char** argv) {
       eng::Gallery::ShowWindow(options.seconds);
       return 0;
     }
+    // The layers above the app register their screens with it; the app cannot see them.
+    BattleScreen::Install();
+    GameModeScreens::Install();
     ResultScreens::Install();
+    ResultLinks::battleLogger = &BattleScreen::CurrentLogger;
     MailScreens::Install();
     MissionScreens::Install();
     return AppStartup::Run(options);

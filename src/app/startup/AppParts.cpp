@@ -1,5 +1,6 @@
 #include "app/startup/AppParts.h"
 
+#include "app/hud/MainHud.h"
 #include "app/resources/ResourceLoader.h"
 #include "app/resources/SkeletonCardImageLoader.h"
 #include "app/sound/SoundPlayer.h"
@@ -25,7 +26,10 @@ namespace {
 
 void InitializeMainScene() {
   if (ViewManager* views = ViewManager::Instance()) views->Initialize();
-  if (UIWidgetManager* widgets = UIWidgetManager::Instance()) widgets->Initialize();
+  if (UIWidgetManager* widgets = UIWidgetManager::Instance()) {
+    widgets->Initialize();
+    MainHud::ShowMainWidgets();
+  }
 }
 
 void PlayLoginMusic() {
@@ -46,7 +50,9 @@ void AppParts::BuildMainSceneViews() {
   ViewManager& manager = views.GetGameObject().AddComponent<ViewManager>();
   manager.canvas = views.GetGameObject().GetComponent<eng::RectTransform>();
 
-  eng::UIBuilder::CreateCanvas("Hud", eng::CanvasOrder::Hud).GetGameObject().AddComponent<UIWidgetManager>();
+  eng::Canvas& hud = eng::UIBuilder::CreateCanvas("Hud", eng::CanvasOrder::Hud);
+  hud.GetGameObject().AddComponent<UIWidgetManager>();
+  MainHud::Build(hud.GetTransform());
 
   eng::Canvas& fader = eng::UIBuilder::CreateCanvas("Fader", eng::CanvasOrder::Fader);
   eng::Image& cover = eng::UIBuilder::CreateImage("Cover", fader.GetTransform(), {}, {}, eng::Color::black);

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 
 class BattleContext;
+class BattleLogger;
 class BattleRuntime;
 class GameClientBattleLink;
 
@@ -17,6 +18,8 @@ class BattleScreen : public eng::Component {
   static void Install();
   // That part: needs the views' manager and the balance data.
   static void Build();
+  // The statistics log of the main scene's battle; null without one.
+  static const BattleLogger* CurrentLogger();
 
  protected:
   void OnDestroy() override;
