@@ -18,3 +18,7 @@ void ScreenLinks::Reset() {
 void ScreenLinks::Missing(std::string_view name) {
   eng::Log::Platform(eng::LogLevel::Warning, std::string(name) + " is not available in this build");
 }
+
+void ScreenLinks::Failed(std::string_view name, const std::exception& e) {
+  eng::Log::Platform(eng::LogLevel::Error, std::string(name) + " could not open: " + e.what());
+}

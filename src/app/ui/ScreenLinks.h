@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,18 @@ class ScreenLinks {
   static inline std::function<void(const Protocol::ChatNotify&)> addChat;
   static inline std::function<void()> clearChat;
 
-  // Runs an entry, or warns that `name` is not there yet.
+  // Runs an entry, or warns that `name` is not there yet. Entries run in button and banner handlers,
+  // which must not throw: a screen that fails to open is logged.
   template <class... Args>
   static void Run(const std::function<void(Args...)>& link, std::string_view name, std::type_identity_t<Args>... args) {
-    if (link) {
-      link(args...);
-    } else {
+    if (!link) {
       Missing(name);
+      return;
+    }
+    try {
+      link(args...);
+    } catch (const std::exception& e) {
+      Failed(name, e);
     }
   }
 
@@ -43,4 +49,5 @@ class ScreenLinks {
 
  private:
   static void Missing(std::string_view name);
+  static void Failed(std::string_view name, const std::exception& e);
 };

@@ -1,14 +1,11 @@
 #include "screens/modes/GameModeScreens.h"
 
-#include <exception>
-#include <functional>
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
 #include "app/ui/ScreenLinks.h"
 #include "net/sdk/GoogleAdMob.h"
-#include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/RewardedAds.h"
 #include "screens/modes/UICustomBattleInvitePopup.h"
@@ -16,15 +13,6 @@
 #include "screens/modes/UIGameModePopup.h"
 
 namespace {
-
-// The links run in button handlers, which must not throw.
-void Guarded(std::string_view what, const std::function<void()>& open) {
-  try {
-    open();
-  } catch (const std::exception& e) {
-    eng::Log::Platform(eng::LogLevel::Error, std::string(what) + " could not open: " + e.what());
-  }
-}
 
 void BuildMainScenePart() {
   GameModeScreens::RegisterTemplates();
@@ -40,9 +28,9 @@ void GameModeScreens::RegisterTemplates() {
 }
 
 void GameModeScreens::Install() {
-  ScreenLinks::gameModePopup = [] { Guarded("the game mode popup", [] { UIGameModePopup::Show(); }); };
+  ScreenLinks::gameModePopup = [] { UIGameModePopup::Show(); };
   ScreenLinks::customGameInviteAcceptPopup = [](const std::string& battleId, const std::string& name) {
-    Guarded("the invitation popup", [&] { UICustomGameInviteAcceptPopup::Show(battleId, name); });
+    UICustomGameInviteAcceptPopup::Show(battleId, name);
   };
   AppScenes::AddPart(AppBootstrap::MainScene, std::string(ScenePart), &BuildMainScenePart);
 }
