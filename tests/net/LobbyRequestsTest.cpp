@@ -10,6 +10,7 @@
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
 #include "net/support/Acks.h"
+#include "net/support/JournalTest.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/engine/Lifetime.h"
@@ -24,7 +25,7 @@ using net_test::Bytes;
 using Strings = std::vector<std::string>;
 
 // Every friend event and everything shown, in one journal.
-class LobbyRequestsTest : public ::testing::Test {
+class LobbyRequestsTest : public JournalTest {
  protected:
   LobbyRequestsTest() {
     EventBus& bus = EventBus::Instance();
@@ -43,23 +44,7 @@ class LobbyRequestsTest : public ::testing::Test {
     events.Add(bus.friendRemoved.Subscribe([this](const std::string& id) { Note("removed " + id); }));
   }
 
-  void Answer(IGameRequest& request, const PacketReader& ack) {
-    RequestPipeline::OnAck(request, ack);
-    Note(std::nullopt);
-  }
-
-  // A line of the journal, after what the UI showed since the last one, so the order shows.
-  void Note(std::optional<std::string> line) {
-    for (const auto& shown : ui.shown) journal.push_back(shown);
-    ui.shown.clear();
-    if (line) journal.push_back(std::move(*line));
-  }
-
-  SessionWorld world;
-  RecordingGameUi ui;
   eng::LifetimeSource popup;
-  Strings journal;
-  EventSubscriptions events;
 };
 
 TEST_F(LobbyRequestsTest, BuildersSendTheirMessageAndKindAndAreReturnedWhenDropped) {

@@ -10,6 +10,7 @@
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
 #include "net/support/Acks.h"
+#include "net/support/JournalTest.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/sdk/RecordingAnalytics.h"
@@ -33,7 +34,7 @@ Protocol::Mail WireMail(const std::string& id, std::int64_t read = 0) {
 
 // A logged-in player with 100 gold, 10 crystal, 5 coin, 3 unread mails and a card of type 101;
 // every event and thing shown that a mail answer can cause goes into one journal.
-class MailRequestsTest : public ::testing::Test {
+class MailRequestsTest : public JournalTest {
  protected:
   MailRequestsTest() {
     BindPlayer(3);
@@ -73,26 +74,8 @@ class MailRequestsTest : public ::testing::Test {
     events.Add(event.Subscribe([this, name](int value) { Note(name + " " + std::to_string(value)); }));
   }
 
-  // The answer as the pipeline hands it over, toasts and popups included; what the UI showed goes
-  // into the journal after the events.
-  void Answer(IGameRequest& request, const PacketReader& ack) {
-    RequestPipeline::OnAck(request, ack);
-    Note(std::nullopt);
-  }
-
-  // A line of the journal, after what the UI showed since the last one, so the order shows.
-  void Note(std::optional<std::string> line) {
-    for (const auto& shown : ui.shown) journal.push_back(shown);
-    ui.shown.clear();
-    if (line) journal.push_back(std::move(*line));
-  }
-
-  SessionWorld world;
-  RecordingGameUi ui;
   std::shared_ptr<sdk::RecordingAnalytics> analytics = std::make_shared<sdk::RecordingAnalytics>();
   sdk::ScopedService<sdk::Analytics> installAnalytics{analytics};
-  Strings journal;
-  EventSubscriptions events;
 };
 
 TEST_F(MailRequestsTest, BuildersSendTheirMessageAndKindAndAreReturnedWhenDropped) {

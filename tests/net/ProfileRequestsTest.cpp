@@ -10,6 +10,7 @@
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
 #include "net/support/Acks.h"
+#include "net/support/JournalTest.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/sdk/RecordingAnalytics.h"
@@ -33,7 +34,7 @@ Protocol::SeasonRecord WireSeason(int season, int trophy) {
 
 // A logged-in player who has not chosen a name yet, with 100 gold, 10 crystal, 5 coin, a card of
 // type 101 and a record of season 4; the events the profile answers can cause go into one journal.
-class ProfileRequestsTest : public ::testing::Test {
+class ProfileRequestsTest : public JournalTest {
  protected:
   ProfileRequestsTest() {
     BindPlayer();
@@ -79,26 +80,9 @@ class ProfileRequestsTest : public ::testing::Test {
     world.session().Bind(login);
   }
 
-  // The answer as the pipeline hands it over; what the UI showed follows the events in the journal.
-  void Answer(IGameRequest& request, const PacketReader& ack) {
-    RequestPipeline::OnAck(request, ack);
-    Note(std::nullopt);
-  }
-
-  // A line of the journal, after what the UI showed since the last one, so the order shows.
-  void Note(std::optional<std::string> line) {
-    for (const auto& shown : ui.shown) journal.push_back(shown);
-    ui.shown.clear();
-    if (line) journal.push_back(std::move(*line));
-  }
-
-  SessionWorld world;
-  RecordingGameUi ui;
   std::shared_ptr<sdk::RecordingAnalytics> analytics = std::make_shared<sdk::RecordingAnalytics>();
   sdk::ScopedService<sdk::Analytics> installAnalytics{analytics};
   eng::LifetimeSource screen;
-  Strings journal;
-  EventSubscriptions events;
 };
 
 TEST_F(ProfileRequestsTest, BuildersSendTheirMessageAndKindAndAreReturnedWhenDropped) {
