@@ -46,6 +46,8 @@ class HudWorld : public ViewWorld {
   ~HudWorld() override {
     HudLinks::Reset();
     eng::Log::SetCapture(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(DataFolder(), ignored);
   }
 
   static std::filesystem::path DataFolder() {
