@@ -10,6 +10,7 @@
 #include "net/RequestPipeline.h"
 #include "net/Session.h"
 #include "net/support/Acks.h"
+#include "net/support/PlayerEventsTest.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/sdk/RecordingAnalytics.h"
@@ -18,6 +19,8 @@
 namespace {
 
 using net_test::OkAck;
+using net_test::Answer;
+using net_test::Deliver;
 using net_test::ErrorAck;
 
 using Strings = std::vector<std::string>;
@@ -43,17 +46,6 @@ void AddReward(google::protobuf::RepeatedPtrField<Protocol::GameResource>& rewar
   reward.set_point(10);
 }
 
-// A fresh request of the class handles the answer as the pipeline would.
-template <class Request>
-void Deliver(const PacketReader& answer) {
-  Request request{typename Request::Request()};
-  RequestPipeline::OnAck(request, answer);
-}
-template <class Request>
-void Answer(const typename Request::Response& response) {
-  Deliver<Request>(OkAck(response));
-}
-
 Strings Ids(const std::vector<Core::Card>& cards) {
   Strings ids;
   for (const Core::Card& card : cards) ids.push_back(card._id);
@@ -63,7 +55,7 @@ Strings Ids(const std::vector<Core::Card>& cards) {
 // A player with the cards c1 (type 1) and c2 (type 2), decks 1 to 3, 1000 gold, 500 crystal and
 // 20 coin, an event-mission record of event 7 and one emote; the game events the card and mission
 // answers raise are written into `journal` in order.
-class CardRequestsTest : public ::testing::Test {
+class CardRequestsTest : public PlayerEventsTest {
  protected:
   CardRequestsTest() {
     BindPlayer();
@@ -104,26 +96,6 @@ class CardRequestsTest : public ::testing::Test {
     data.add_emotes()->set_type(3);
     world.session().Bind(login);
   }
-
-  template <class Event, class Describe>
-  void Watch(Event& event, Describe describe) {
-    events.Add(event.Subscribe([this, name = event.Name(), describe](const auto& payload) {
-      const std::string text = describe(payload);
-      journal.push_back(text.empty() ? name : name + " " + text);
-    }));
-  }
-  void Watch(PlainEvent& event) {
-    events.Add(event.Subscribe([this, name = event.Name()] { journal.push_back(name); }));
-  }
-
-  Session& session() { return world.session(); }
-
-  SessionWorld world;
-  RecordingGameUi ui;
-  std::shared_ptr<sdk::RecordingAnalytics> analytics = std::make_shared<sdk::RecordingAnalytics>();
-  sdk::ScopedService<sdk::Analytics> installAnalytics{analytics};
-  Strings journal;
-  EventSubscriptions events;
 };
 
 // ---- builders ----

@@ -10,6 +10,7 @@
 #include "net/RequestPipeline.h"
 #include "net/Session.h"
 #include "net/support/Acks.h"
+#include "net/support/PlayerEventsTest.h"
 #include "net/support/RecordingGameUi.h"
 #include "net/support/SessionWorld.h"
 #include "platform/engine/Lifetime.h"
@@ -19,21 +20,12 @@
 namespace {
 
 using net_test::OkAck;
+using net_test::Answer;
+using net_test::Deliver;
 using net_test::ErrorAck;
 
 using Strings = std::vector<std::string>;
 using sdk::RecordedEvent;
-
-// A fresh request of the class handles the answer as the pipeline would.
-template <class Request>
-void Deliver(const PacketReader& answer) {
-  Request request{typename Request::Request()};
-  RequestPipeline::OnAck(request, answer);
-}
-template <class Request>
-void Answer(const typename Request::Response& response) {
-  Deliver<Request>(OkAck(response));
-}
 
 void AddCard(google::protobuf::RepeatedPtrField<Protocol::Card>& cards, const std::string& id, int type) {
   Protocol::Card& card = *cards.Add();
@@ -50,7 +42,7 @@ std::string Shown(RewardCategory category, int rewards, int newCards) {
 // A player of season 3 with the cards c1 (type 1) and c2 (type 2), 1000 gold, 500 crystal, 20 coin,
 // one emote, an event-mission record of event 7 and the product "p1" bought once; the game events
 // of the shop answers are written into `journal` in order.
-class ShopRequestsTest : public ::testing::Test {
+class ShopRequestsTest : public PlayerEventsTest {
  protected:
   ShopRequestsTest() {
     BindPlayer();
@@ -92,25 +84,6 @@ class ShopRequestsTest : public ::testing::Test {
     session().SetSeason(3);
     session().SetSeasonEndTime(7'000'000'000LL);
   }
-
-  template <class Event, class Describe>
-  void Watch(Event& event, Describe describe) {
-    events.Add(event.Subscribe([this, name = event.Name(), describe](const auto& payload) {
-      journal.push_back(name + " " + describe(payload));
-    }));
-  }
-  void Watch(PlainEvent& event) {
-    events.Add(event.Subscribe([this, name = event.Name()] { journal.push_back(name); }));
-  }
-
-  Session& session() { return world.session(); }
-
-  SessionWorld world;
-  RecordingGameUi ui;
-  std::shared_ptr<sdk::RecordingAnalytics> analytics = std::make_shared<sdk::RecordingAnalytics>();
-  sdk::ScopedService<sdk::Analytics> installAnalytics{analytics};
-  Strings journal;
-  EventSubscriptions events;
 };
 
 // ---- builders ----
