@@ -9,6 +9,7 @@ void ScreenLinks::Reset() {
   nameChangePopup = nullptr;
   mailBoxPopup = nullptr;
   customGameInviteAcceptPopup = nullptr;
+  userInfoPopup = nullptr;
   fade = nullptr;
   enterMainView = nullptr;
   addChat = nullptr;

@@ -21,6 +21,8 @@ class ScreenLinks {
   static inline std::function<void()> nameChangePopup;
   static inline std::function<void()> mailBoxPopup;
   static inline std::function<void(const std::string& battleId, const std::string& name)> customGameInviteAcceptPopup;
+  // A player's profile, by user id.
+  static inline std::function<void(const std::string& userId)> userInfoPopup;
   // The full-screen fader: alpha to `to` over `seconds`.
   static inline std::function<void(float to, float seconds)> fade;
   // The main view's request to the server on entering it.
