@@ -134,6 +134,42 @@ class BareClient {
   }
 }
 
+// Local play: a logged-in account owns starter decks, matches a bot at once and gets a result.
+async function localBattles(ctl) {
+  const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: 'selftest-signing-key-0123456789abcdef' } } });
+  const client = await new BareClient(port).connected;
+  const request = async (name, body = {}) => {
+    const [code, bytes] = await client.emit('request', name, wire.encode(name, body));
+    return { code, body: code === 1 ? wire.decode(Wire.responseMessage(name), bytes) : bytes };
+  };
+  assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 101);
+  const guest = (await request('CreateAccountReq', { authType: 1 })).body;
+  const login = (await request('LoginReq', { authType: 1, authId: guest.authId, authToken: guest.authToken })).body;
+  const { cards, decks, user } = login.loginData;
+  assert.equal(cards.length, 8);
+  assert.equal(user.mainDeck, 1);
+  assert.deepEqual(decks.map((d) => d.cards), [1, 2, 3].map(() => cards.map((c) => c.id)));
+
+  client.events.length = 0;
+  assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
+  await until('the match', () => client.events.some((e) => e.args[0] === 'MatchingSuccessNotify'));
+  const { battle } = wire.decode('MatchingSuccessNotify', client.events.find((e) => e.args[0] === 'MatchingSuccessNotify').args[1]);
+  assert.equal(battle.single, true);
+  assert.deepEqual(battle.players.map((p) => [p.userId === user.id, p.team ?? 0, p.isBot ?? false]), [[true, 0, false], [false, 1, true]]);
+  assert.equal(battle.players[1].cards.length, 8);
+
+  assert.equal((await request('EndBattleReq', { winTeam: 0 })).code, 1);
+  await until('the result notice', () => client.events.some((e) => e.args[0] === 'BattleResultCreateSuccessNotify'));
+  const result = await request('GetBattleResultReq', { battleId: battle.id });
+  assert.equal(result.code, 1);
+  assert.equal(result.body.isWin, true);
+  assert.equal(result.body.newLp, 20);
+  assert.ok(result.body.totalRecord && result.body.dailyRecord);
+  assert.equal((await request('GetBattleResultReq', { battleId: 'other' })).code, 500);
+  client.close();
+  await ctl('DELETE', `/instances/${id}`);
+}
+
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cardlane-server-'));
   const portFile = path.join(dir, 'server.json');
@@ -238,6 +274,8 @@ async function main() {
     await assert.rejects(ctl('POST', at('/push'), { name: 'ChatNotify', body: { log: { mgs: 'typo' } } }), /ChatNotify.log has no field mgs/);
     await ctl('DELETE', at(''));
     await assert.rejects(ctl('GET', at('/log')), /no instance/);
+
+    await localBattles(ctl);
     console.log('test server self-test passed');
   } finally {
     server.kill('SIGTERM');

@@ -19,10 +19,14 @@
 //                     to the socket's account.
 //   EnterMainViewReq  needs a logged-in socket (101 NotLogined): season 1, ending in 30 days, with
 //                     the account's fresh season record and no mail.
+//   StartMatchmakingReq, StartBattleReq, EndBattleReq, GetBattleResultReq
+//                     need a logged-in socket (101 NotLogined): a battle against a bot, its start,
+//                     end and result (lib/battles.js). Logins carry the starter collection.
 // A token that does not verify is refused with 500 and the reason as context.
 'use strict';
 
 const crypto = require('crypto');
+const { LocalBattles } = require('./battles');
 
 const ISSUER = 'cardlane-local-auth';
 const AuthType = { None: 0, Guest: 1, Id: 2, Firebase: 3 };
@@ -68,11 +72,12 @@ class Accounts {
     this.users = new Map();    // user id -> { id, binds: [...], logins }
     this.sessions = new Map(); // socket id -> user id
     this.serial = 0;
+    this.battles = new LocalBattles(this.balanceData);
     for (const user of seed) this.addUser(user.userId, user.binds ?? []);
   }
 
   addUser(id, binds) {
-    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0 };
+    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0 };
     this.users.set(id, user);
     return user;
   }
@@ -94,6 +99,13 @@ class Accounts {
         case 'LoginReq': return this.login(socket, body);
         case 'BindAccountReq': return this.bind(socket, body);
         case 'EnterMainViewReq': return this.enterMainView(socket);
+        case 'StartMatchmakingReq':
+        case 'StartBattleReq':
+        case 'EndBattleReq':
+        case 'GetBattleResultReq': {
+          const user = this.loggedIn(socket);
+          return user ? this.battles.handle(user, name, body) : { code: Code.NotLogined };
+        }
         default: return null;
       }
     } catch (e) {
@@ -133,7 +145,7 @@ class Accounts {
     return {
       code: Code.Ok,
       body: {
-        loginData: { user: { id: user.id, name: user.id }, accountBinds: user.binds, totalRecord: { loginCount: user.logins }, dailyRecord: { loginCount: user.logins } },
+        loginData: this.loginData(user),
         time: String(Date.now()),
         balanceData: this.balanceData,
         serverName: 'test',
@@ -143,9 +155,26 @@ class Accounts {
     };
   }
 
-  bind(socket, body) {
+  loginData(user) {
+    const { mainDeck, cards, decks } = this.battles.collection(user);
+    return {
+      user: { id: user.id, name: user.id, gold: 1000, crystal: 100, coin: 5, mainDeck },
+      cards,
+      decks,
+      accountBinds: user.binds,
+      totalRecord: { loginCount: user.logins },
+      dailyRecord: { loginCount: user.logins },
+    };
+  }
+
+  // The account of a logged-in socket, or null.
+  loggedIn(socket) {
     const userId = this.sessions.get(socket.id);
-    const user = userId === undefined ? null : this.users.get(userId);
+    return userId === undefined ? null : this.users.get(userId) ?? null;
+  }
+
+  bind(socket, body) {
+    const user = this.loggedIn(socket);
     if (!user) return { code: Code.NotLogined };
     const found = this.findBind(body.authType, body.authId);
     if (found) return { code: Code.Ok, body: { accountBind: found.bind } };
@@ -155,8 +184,9 @@ class Accounts {
   }
 
   enterMainView(socket) {
-    const userId = this.sessions.get(socket.id);
-    if (userId === undefined || !this.users.has(userId)) return { code: Code.NotLogined };
+    const user = this.loggedIn(socket);
+    if (!user) return { code: Code.NotLogined };
+    const userId = user.id;
     const now = Date.now();
     return {
       code: Code.Ok,
