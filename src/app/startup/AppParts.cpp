@@ -1,6 +1,7 @@
 #include "app/startup/AppParts.h"
 
 #include "app/hud/MainHud.h"
+#include "app/lobby/LobbyScreens.h"
 #include "app/resources/ResourceLoader.h"
 #include "app/resources/SkeletonCardImageLoader.h"
 #include "app/sound/SoundPlayer.h"
@@ -92,4 +93,5 @@ void AppParts::Install() {
   AppScenes::AddPart(AppBootstrap::TitleScene, "overlays", &UIOverlays::Build);
   AppScenes::AddPart(AppBootstrap::MainScene, "overlays", &UIOverlays::Build);
   AppScenes::AddPart(AppBootstrap::MainScene, "views", &AppParts::BuildMainSceneViews);
+  LobbyScreens::Install();
 }

@@ -1,0 +1,145 @@
+#include "app/lobby/LobbyScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "app/lobby/ChatLog.h"
+#include "app/lobby/Lobby.h"
+#include "app/lobby/LobbyWalkArea.h"
+#include "app/lobby/UIAvatarNameTag.h"
+#include "app/lobby/UIChatBalloon.h"
+#include "app/lobby/UIEmoteBalloon.h"
+#include "app/lobby/UILobbyArea.h"
+#include "app/startup/AppBootstrap.h"
+#include "app/startup/AppScenes.h"
+#include "app/ui/ScreenLinks.h"
+#include "app/widgets/UIWidgetManager.h"
+#include "platform/core/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/Texture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
+
+namespace {
+
+const eng::Color BalloonColor{1.0f, 1.0f, 1.0f, 0.92f};
+const eng::Color BalloonTextColor{0.12f, 0.12f, 0.16f, 1.0f};
+const eng::Color TagColor{0.0f, 0.0f, 0.0f, 0.45f};
+
+// A template's root: a panel standing on its pivot (bottom centre), which the follower places.
+void Panel(eng::GameObject& root, eng::Vector2 size, eng::Color color) {
+  root.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {}, size);
+  eng::Image& back = root.AddComponent<eng::Image>();
+  back.SetColor(color);
+  back.SetRaycastTarget(false);  // touches go through to the lobby
+}
+
+eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 at, eng::Vector2 size, float fontSize,
+                 eng::Color color) {
+  eng::Text& text = eng::UIBuilder::CreateText(name, parent, at, size, "", fontSize, color);
+  text.SetAlignment(eng::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+void BuildNameTag(eng::GameObject& root) {
+  Panel(root, {280.0f, 64.0f}, TagColor);
+  auto& tag = root.AddComponent<UIAvatarNameTag>();
+  eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", root.GetTransform(), {-110.0f, 32.0f}, {44.0f, 44.0f});
+  icon.SetRaycastTarget(false);
+  tag.rankIcon = icon;
+  tag.rankText = Label("RankText", root.GetTransform(), {20.0f, 46.0f}, {200.0f, 26.0f}, 22.0f, eng::Color::white);
+  tag.nameText = Label("NameText", root.GetTransform(), {20.0f, 18.0f}, {220.0f, 30.0f}, 26.0f, eng::Color::white);
+}
+
+void BuildChatBalloon(eng::GameObject& root) {
+  Panel(root, {420.0f, 120.0f}, BalloonColor);
+  auto& balloon = root.AddComponent<UIChatBalloon>();
+  balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
+  balloon.nameText = Label("NameText", root.GetTransform(), {0.0f, 96.0f}, {400.0f, 28.0f}, 22.0f, BalloonTextColor);
+  balloon.msgText = Label("MsgText", root.GetTransform(), {0.0f, 44.0f}, {400.0f, 72.0f}, 28.0f, BalloonTextColor);
+}
+
+void BuildEmoteBalloon(eng::GameObject& root) {
+  Panel(root, {150.0f, 150.0f}, BalloonColor);
+  auto& balloon = root.AddComponent<UIEmoteBalloon>();
+  balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
+  eng::Image& picture = eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {0.0f, 75.0f}, {128.0f, 128.0f});
+  picture.SetRaycastTarget(false);
+  balloon.image = picture;
+}
+
+// A flat sky over a ground strip: placeholder art for the lobby's backdrop.
+void BuildBackground(eng::GameObject& bg) {
+  constexpr float PixelsPerUnit = 10.0f;
+  eng::Bitmap sky(192, 108, {70, 120, 170, 255});
+  for (int y = 34; y < 108; ++y) {
+    for (int x = 0; x < 192; ++x) sky.SetPixel(x, y, {96, 150, 84, 255});
+  }
+  eng::Sprite::Options options;
+  options.pixelsPerUnit = PixelsPerUnit;
+  auto& renderer = bg.AddComponent<eng::SpriteRenderer>();
+  renderer.SetSprite(eng::Sprite::Create("LobbyBackground", eng::Texture::Create(std::move(sky)), options));
+  renderer.SetSortingOrder(-100);
+  // The ground: the lower part of the picture, where the avatars walk.
+  auto& ground = bg.AddComponent<LobbyWalkArea>();
+  ground.size = {19.2f, 7.4f};
+  ground.offset = {0.0f, -1.7f};
+}
+
+}  // namespace
+
+void LobbyScreens::RegisterTemplates() {
+  eng::Template::Register(std::string(NameTagTemplate), &BuildNameTag);
+  eng::Template::Register(std::string(ChatBalloonTemplate), &BuildChatBalloon);
+  eng::Template::Register(std::string(EmoteBalloonTemplate), &BuildEmoteBalloon);
+}
+
+void LobbyScreens::Install() {
+  ChatLog::RegisterDataAsset();
+  RegisterTemplates();
+  ScreenLinks::addChat = [](const Protocol::ChatNotify& chat) {
+    if (ChatLog* log = ChatLog::Instance()) log->AddLog(chat);
+  };
+  ScreenLinks::clearChat = [] {
+    if (ChatLog* log = ChatLog::Instance()) log->Clear();
+  };
+  AppScenes::AddPart(AppBootstrap::MainScene, "lobby", &LobbyScreens::BuildInMainScene);
+}
+
+void LobbyScreens::BuildInMainScene() {
+  UIWidgetManager* widgets = eng::Object::FindObjectOfType<UIWidgetManager>(true);
+  if (!widgets) {
+    eng::Log::Platform(eng::LogLevel::Warning, "lobby: no HUD canvas to lay the lobby under");
+    return;
+  }
+  Build(widgets->GetTransform());
+}
+
+void LobbyScreens::Build(eng::Transform& hud) {
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect("UILobbyArea", hud);
+  rect.Stretch();
+  rect.GetTransform().SetAsFirstSibling();
+  eng::Image& surface = rect.GetGameObject().AddComponent<eng::Image>();
+  surface.SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.0f));  // invisible, but it takes the touches
+  auto& area = rect.GetGameObject().AddComponent<UILobbyArea>();
+  area.avatarNameTemplate = eng::Resources::Load<eng::Template>(NameTagTemplate);
+  area.chatBalloonTemplate = eng::Resources::Load<eng::Template>(ChatBalloonTemplate);
+  area.emoteTemplate = eng::Resources::Load<eng::Template>(EmoteBalloonTemplate);
+
+  // Inactive while it is put together, so that it wakes (and enters) knowing its background.
+  eng::GameObject& world = eng::GameObject::Create("Lobby");
+  world.SetActive(false);
+  eng::GameObject& bg = eng::GameObject::Create("Background", &world.GetTransform());
+  BuildBackground(bg);
+  world.AddComponent<Lobby>().bg = bg;
+  world.SetActive(true);
+}
