@@ -13,8 +13,6 @@
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
 #include "app/ui/ScreenLinks.h"
-#include "app/widgets/UIWidgetManager.h"
-#include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
@@ -22,6 +20,7 @@
 #include "platform/gfx/Sprite.h"
 #include "platform/gfx/SpriteRenderer.h"
 #include "platform/gfx/Texture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -112,22 +111,13 @@ void LobbyScreens::Install() {
   ScreenLinks::clearChat = [] {
     if (ChatLog* log = ChatLog::Instance()) log->Clear();
   };
-  AppScenes::AddPart(AppBootstrap::MainScene, "lobby", &LobbyScreens::BuildInMainScene);
+  AppScenes::AddPart(AppBootstrap::MainScene, "lobby", [] { LobbyScreens::Build(); });
 }
 
-void LobbyScreens::BuildInMainScene() {
-  UIWidgetManager* widgets = eng::Object::FindObjectOfType<UIWidgetManager>(true);
-  if (!widgets) {
-    eng::Log::Platform(eng::LogLevel::Warning, "lobby: no HUD canvas to lay the lobby under");
-    return;
-  }
-  Build(widgets->GetTransform());
-}
-
-void LobbyScreens::Build(eng::Transform& hud) {
-  eng::RectTransform& rect = eng::UIBuilder::CreateRect("UILobbyArea", hud);
+UILobbyArea& LobbyScreens::Build() {
+  eng::Canvas& canvas = eng::UIBuilder::CreateCanvas("LobbyArea", AreaCanvasOrder);
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect("UILobbyArea", canvas.GetTransform());
   rect.Stretch();
-  rect.GetTransform().SetAsFirstSibling();
   eng::Image& surface = rect.GetGameObject().AddComponent<eng::Image>();
   surface.SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.0f));  // invisible, but it takes the touches
   auto& area = rect.GetGameObject().AddComponent<UILobbyArea>();
@@ -142,4 +132,8 @@ void LobbyScreens::Build(eng::Transform& hud) {
   BuildBackground(bg);
   world.AddComponent<Lobby>().bg = bg;
   world.SetActive(true);
+
+  area.Initialize();
+  area.Hide();
+  return area;
 }

@@ -2,9 +2,7 @@
 
 #include <string_view>
 
-namespace eng {
-class Transform;
-}  // namespace eng
+class UILobbyArea;
 
 // The lobby's part of the app: the chat log behind the screen links, the templates of the name
 // tags and balloons, and the lobby with its touch area in the main scene.
@@ -17,9 +15,12 @@ class LobbyScreens {
   // Once per running engine, before the main scene loads.
   static void Install();
   static void RegisterTemplates();
-  // The lobby in the world (background, walking ground) and its touch area as the first, lowest
-  // widget of the HUD canvas, `hud` (the one holding the widget manager).
-  static void Build(eng::Transform& hud);
-  // Build over the scene's widget manager; nothing without one.
-  static void BuildInMainScene();
+  // Below the views' canvas, so that the views' and the HUD's buttons take their touches first
+  // and only the rest walks.
+  static constexpr int AreaCanvasOrder = -10;
+
+  // The lobby in the world (background, walking ground) and, on a screen-space canvas of its own
+  // under every other, its touch area: initialized and hidden, as the widget manager does with the
+  // HUD's widgets; the main view's entry shows it.
+  static UILobbyArea& Build();
 };

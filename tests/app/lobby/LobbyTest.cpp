@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LobbyWorld.h"
+#include "app/lobby/ChatLog.h"
+#include "app/startup/AppScenes.h"
+#include "app/ui/ScreenLinks.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -147,6 +150,20 @@ TEST_F(LobbyTest, ShowsOnlyWithTheMainViewAndPlacesTheBackground) {
   ShowMain();
   EXPECT_TRUE(lobby->GetGameObject().ActiveSelf());
   EXPECT_EQ(lobby->bg->GetTransform().Position().z, 5.0f);
+}
+
+TEST_F(LobbyTest, TheInstalledLinksFillAndClearTheChatLog) {
+  LobbyScreens::Install();
+  Protocol::ChatNotify chat;
+  chat.mutable_log()->set_msg("hello");
+  ScreenLinks::Run<const Protocol::ChatNotify&>(ScreenLinks::addChat, "chat", chat);
+  ScreenLinks::Run<const Protocol::ChatNotify&>(ScreenLinks::addChat, "chat", chat);
+  ASSERT_NE(ChatLog::Instance(), nullptr);
+  EXPECT_EQ(ChatLog::Instance()->Count(), 2u);
+  ScreenLinks::Run(ScreenLinks::clearChat, "chat");
+  EXPECT_EQ(ChatLog::Instance()->Count(), 0u);
+  ScreenLinks::Reset();
+  AppScenes::ClearParts();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "app/lobby/LobbyRequests.h"
 #include "app/lobby/LobbyScreens.h"
 #include "app/lobby/UILobbyArea.h"
-#include "app/widgets/UIWidgetManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
 #include "net/GameClient.h"
@@ -56,8 +55,8 @@ class TestBodies final : public AvatarBodies {
 };
 
 // A headless 1920 x 1080 main scene: a main camera at the main view's pose, a logged-in player "me"
-// (user id "u-me", socket "s-me", avatar type 3, rank 12) with the balance data loaded, the HUD
-// canvas with its widget manager, and the lobby built over it. Every request the lobby sends is
+// (user id "u-me", avatar type 3, rank 12, not connected yet) with the balance data loaded, and
+// the lobby with its touch area, shown with the main view. Every request the lobby sends is
 // kept in `sent`.
 class LobbyWorld : public ::testing::Test {
  protected:
@@ -83,13 +82,9 @@ class LobbyWorld : public ::testing::Test {
     camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
 
     LobbyScreens::RegisterTemplates();
-    eng::Canvas& hud = eng::UIBuilder::CreateCanvas("Hud", eng::CanvasOrder::Hud);
-    widgets = &hud.GetGameObject().AddComponent<UIWidgetManager>();
-    LobbyScreens::Build(hud.GetTransform());
-    harness().Step();
-    widgets->Initialize();
+    area = &LobbyScreens::Build();
     lobby = Lobby::Instance();
-    area = widgets->Find<UILobbyArea>();
+    harness().Step();
     ShowMain();
   }
   ~LobbyWorld() override {
@@ -158,7 +153,6 @@ class LobbyWorld : public ::testing::Test {
   eng::GameObject* bodiesHost = &eng::GameObject::Create("Bodies");
   std::unique_ptr<TestBodies> bodiesStore = std::make_unique<TestBodies>();
   TestBodies* bodies = bodiesStore.get();
-  UIWidgetManager* widgets = nullptr;
   Lobby* lobby = nullptr;
   UILobbyArea* area = nullptr;
   std::vector<std::shared_ptr<IGameRequest>> sent;

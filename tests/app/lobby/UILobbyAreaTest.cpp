@@ -6,7 +6,9 @@
 #include "app/lobby/UIAvatarNameTag.h"
 #include "app/lobby/UIChatBalloon.h"
 #include "app/lobby/UIEmoteBalloon.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 using ::testing::ElementsAre;
@@ -131,15 +133,29 @@ TEST_F(UILobbyAreaTest, NameTagsShowNameAndRankAndColourTheOwnAvatar) {
   EXPECT_EQ(ann.nameText->GetText(), "Annie");
 }
 
-TEST_F(UILobbyAreaTest, TheOwnAvatarMadeBeforeTheHudWasSetUpGetsItsTag) {
+TEST_F(UILobbyAreaTest, AnAreaSetUpAfterTheLobbyMadeItsAvatarsTagsThem) {
   LogIn();
-  auto& later = eng::UIBuilder::CreateCanvas("Later", eng::CanvasOrder::Hud).GetGameObject().AddComponent<UIWidgetManager>();
-  LobbyScreens::Build(later.GetTransform());
-  harness().Step();
+  lobby->CreateAvatar("u-a", "s-a", "Ann", 2, 1);
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect("LateArea", *area->GetTransform().Parent());
+  UILobbyArea& later = rect.GetGameObject().AddComponent<UILobbyArea>();
+  later.avatarNameTemplate = area->avatarNameTemplate;
   later.Initialize();
-  UILobbyArea* second = later.Find<UILobbyArea>();
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->GetComponentsInChildren<UIAvatarNameTag>(true).size(), 1u);
+  EXPECT_EQ(later.GetComponentsInChildren<UIAvatarNameTag>(true).size(), 2u);
+}
+
+TEST_F(UILobbyAreaTest, TheViewsAndTheHudTakeTouchesBeforeTheLobby) {
+  int taps = 0;
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views", eng::CanvasOrder::Views);
+  eng::Image& button = eng::UIBuilder::CreateImage("Button", views.GetTransform(), {0.0f, -100.0f}, {200.0f, 100.0f});
+  button.GetGameObject().AddComponent<eng::Button>().onClick.AddListener([&] { ++taps; });
+  std::vector<eng::Vector3> touched;
+  EventSubscriptions listening;
+  listening.Add(Bus().lobbyTouched.Subscribe([&](const eng::Vector3& point) { touched.push_back(point); }));
+  harness().Step();
+  pointer.Tap({960.0f, 440.0f});
+  harness().Step();
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(touched.empty());
 }
 
 }  // namespace
