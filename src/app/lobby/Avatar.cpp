@@ -1,11 +1,13 @@
 #include "app/lobby/Avatar.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/lobby/AvatarBodies.h"
 #include "app/lobby/LobbyRequests.h"
 #include "foundation/events/EventBus.h"
 #include "net/Session.h"
+#include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -59,7 +61,12 @@ void Avatar::OnLobbyTouched(const eng::Vector3& point) {
 }
 
 void Avatar::OnAvatarMoved(const Protocol::AvatarMoveNotify& move) {
-  if (move.id() == _socketId) _targetPos = {move.x(), move.y(), 0.0f};
+  if (move.id() != _socketId) return;
+  if (!std::isfinite(move.x()) || !std::isfinite(move.y())) {
+    eng::Log::Platform(eng::LogLevel::Warning, "lobby: a move to no place for " + _socketId + " is ignored");
+    return;
+  }
+  _targetPos = {move.x(), move.y(), 0.0f};
 }
 
 void Avatar::OnAvatarNameChanged(const Protocol::AvatarNameChangeNotify& change) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LobbyWorld.h"
 
 using ::testing::ElementsAre;
@@ -62,6 +64,13 @@ TEST_F(AvatarTest, OnlyTheOwnAvatarFollowsTouchesAndOnlyTheMoverFollowsItsPush) 
   Bus().avatarMoved.Raise(move);
   EXPECT_EQ(ann->TargetPos(), eng::Vector3(-5.0f, 1.0f, 0.0f));
   EXPECT_EQ(me->TargetPos(), eng::Vector3(3.0f, 0.0f, 0.0f));
+
+  // A point that is no place keeps the last target.
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    move.set_x(bad);
+    Bus().avatarMoved.Raise(move);
+    EXPECT_EQ(ann->TargetPos(), eng::Vector3(-5.0f, 1.0f, 0.0f));
+  }
 }
 
 TEST_F(AvatarTest, WalksThreeUnitsASecondFacingItsWayAndStopsShortOfTheTarget) {
