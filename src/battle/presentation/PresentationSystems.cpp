@@ -10,6 +10,8 @@
 #include "battle/presentation/CharacterFadeSystem.h"
 #include "battle/presentation/DamageFeedbackSystem.h"
 #include "battle/presentation/FlashSystem.h"
+#include "battle/presentation/effects/CharacterFxSystem.h"
+#include "battle/presentation/effects/SpellFxSystem.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleSystem.h"
 #include "platform/ecs/World.h"
@@ -22,6 +24,8 @@ void PresentationSystems::Install(BattleContext& context, BattleSystem& battleSy
   world.AddSystem<CharacterFadeSystem>(ecs::UpdateGroup::Normal);
   world.AddSystem<DamageFeedbackSystem>(ecs::UpdateGroup::Normal, context);
   world.AddSystem<BattleFxSystem>(ecs::UpdateGroup::Normal, context, std::move(currentView));
+  world.AddSystem<CharacterFxSystem>(ecs::UpdateGroup::Normal, context);
+  world.AddSystem<SpellFxSystem>(ecs::UpdateGroup::Normal, context);
   battleSystem.Aoes().SetViews(std::make_shared<CharacterAoeViews>());
   // A unit sounds with its character's art; the lookup holds nothing of this battle.
   SoundPlayer::SetUnitSoundLookup([](const ecs::World& units, ecs::Entity unit) -> std::optional<CharacterSoundData> {
