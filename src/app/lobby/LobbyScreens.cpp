@@ -31,11 +31,14 @@ namespace {
 
 const eng::Color BalloonColor{1.0f, 1.0f, 1.0f, 0.92f};
 const eng::Color BalloonTextColor{0.12f, 0.12f, 0.16f, 1.0f};
+const eng::Color BalloonNameColor{0.2f, 0.35f, 0.6f, 1.0f};
 const eng::Color TagColor{0.0f, 0.0f, 0.0f, 0.45f};
 
-// A template's root: a panel standing on its pivot (bottom centre), which the follower places.
-void Panel(eng::GameObject& root, eng::Vector2 size, eng::Color color) {
-  root.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {}, size);
+// A template's root: a panel on its pivot, the point the follower places (bottom centre for a
+// balloon standing over a head, top centre for a tag hanging under the feet). Children are placed
+// from the panel's centre.
+void Panel(eng::GameObject& root, eng::Vector2 size, eng::Vector2 pivot, eng::Color color) {
+  root.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, pivot, {}, size);
   eng::Image& back = root.AddComponent<eng::Image>();
   back.SetColor(color);
   back.SetRaycastTarget(false);  // touches go through to the lobby
@@ -50,28 +53,28 @@ eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 a
 }
 
 void BuildNameTag(eng::GameObject& root) {
-  Panel(root, {280.0f, 64.0f}, TagColor);
+  Panel(root, {240.0f, 60.0f}, {0.5f, 1.0f}, TagColor);
   auto& tag = root.AddComponent<UIAvatarNameTag>();
-  eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", root.GetTransform(), {-110.0f, 32.0f}, {44.0f, 44.0f});
+  eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", root.GetTransform(), {-96.0f, 0.0f}, {40.0f, 40.0f});
   icon.SetRaycastTarget(false);
   tag.rankIcon = icon;
-  tag.rankText = Label("RankText", root.GetTransform(), {20.0f, 46.0f}, {200.0f, 26.0f}, 22.0f, eng::Color::white);
-  tag.nameText = Label("NameText", root.GetTransform(), {20.0f, 18.0f}, {220.0f, 30.0f}, 26.0f, eng::Color::white);
+  tag.rankText = Label("RankText", root.GetTransform(), {16.0f, 14.0f}, {190.0f, 24.0f}, 20.0f, eng::Color::white);
+  tag.nameText = Label("NameText", root.GetTransform(), {16.0f, -12.0f}, {190.0f, 30.0f}, 26.0f, eng::Color::white);
 }
 
 void BuildChatBalloon(eng::GameObject& root) {
-  Panel(root, {420.0f, 120.0f}, BalloonColor);
+  Panel(root, {400.0f, 100.0f}, {0.5f, 0.0f}, BalloonColor);
   auto& balloon = root.AddComponent<UIChatBalloon>();
   balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
-  balloon.nameText = Label("NameText", root.GetTransform(), {0.0f, 96.0f}, {400.0f, 28.0f}, 22.0f, BalloonTextColor);
-  balloon.msgText = Label("MsgText", root.GetTransform(), {0.0f, 44.0f}, {400.0f, 72.0f}, 28.0f, BalloonTextColor);
+  balloon.nameText = Label("NameText", root.GetTransform(), {0.0f, 30.0f}, {380.0f, 28.0f}, 22.0f, BalloonNameColor);
+  balloon.msgText = Label("MsgText", root.GetTransform(), {0.0f, -12.0f}, {380.0f, 56.0f}, 28.0f, BalloonTextColor);
 }
 
 void BuildEmoteBalloon(eng::GameObject& root) {
-  Panel(root, {150.0f, 150.0f}, BalloonColor);
+  Panel(root, {150.0f, 150.0f}, {0.5f, 0.0f}, BalloonColor);
   auto& balloon = root.AddComponent<UIEmoteBalloon>();
   balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
-  eng::Image& picture = eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {0.0f, 75.0f}, {128.0f, 128.0f});
+  eng::Image& picture = eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {128.0f, 128.0f});
   picture.SetRaycastTarget(false);
   balloon.image = picture;
 }

@@ -24,7 +24,7 @@ class UIAvatarNameTag final : public UIAvatarFollower {
   eng::Handle<eng::Image> rankIcon;
   eng::Handle<eng::Text> rankText;
   eng::Handle<eng::Text> nameText;
-  eng::Vector3 offset{0.0f, -0.3f, 0.0f};
+  eng::Vector3 offset{0.0f, -0.1f, 0.0f};  // just under the feet
 
   void Initialize(Avatar& body);
   void Refresh();
