@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/modes/ModesWorld.h"
+#include "screens/rank/RankScreens.h"
 #include "screens/rank/RankView.h"
 #include "screens/rank/UIRankList.h"
 
@@ -234,6 +235,26 @@ TEST_F(RankViewTest, ARowOpensThatPlayersProfile) {
   ScreenLinks::userInfoPopup = [&opened](const std::string& id) { opened.push_back(id); };
   Tap(Child(row, "Info"));
   EXPECT_EQ(opened, (std::vector<std::string>{"other"}));
+}
+
+}  // namespace
+
+namespace {
+
+class RankScreensTest : public ModesWorld {};
+
+TEST_F(RankScreensTest, TheScreenJoinsTheViewsOfTheMainScene) {
+  EXPECT_THROW(RankScreens::Build(), std::logic_error);
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views");
+  ViewManager& manager = views.GetGameObject().AddComponent<ViewManager>();
+  manager.canvas = views.GetGameObject().GetComponent<eng::RectTransform>();
+  RankScreens::Build();
+  harness().Step();
+  manager.Initialize();
+  ASSERT_NE(manager.FindView(ViewType::Rank), nullptr);
+  manager.ChangeView(ViewType::Rank, true);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(NameOf(*sent[0]), "GetRankListReq");
 }
 
 }  // namespace

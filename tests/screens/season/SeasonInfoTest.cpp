@@ -7,6 +7,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/modes/ModesWorld.h"
+#include "app/views/MainView.h"
+#include "screens/season/SeasonScreens.h"
 #include "screens/season/UIBattlePassUpgradePopup.h"
 #include "screens/season/UISeasonInfo.h"
 
@@ -350,6 +352,20 @@ TEST_F(SeasonInfoTest, ThePassButtonOffersThePassProductUnlessUpgradedOrNotSold)
   Answer(*sent[0], Protocol::VerifyShopProductRes());
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(NameOf(*sent[1]), "PurchaseShopProductReq");
+}
+
+}  // namespace
+
+namespace {
+
+class SeasonScreensTest : public ModesWorld {};
+
+TEST_F(SeasonScreensTest, ThePanelGoesOnTheMainView) {
+  EXPECT_THROW(SeasonScreens::Build(), std::logic_error);
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views");
+  MainView& main = MainView::Create(views.GetTransform());
+  SeasonScreens::Build();
+  EXPECT_NE(main.GetComponentInChildren<UISeasonInfo>(true), nullptr);
 }
 
 }  // namespace
