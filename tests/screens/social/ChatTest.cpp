@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/hud/HudLinks.h"
+#include "foundation/localization/LocalizationUtils.h"
+#include "foundation/presentation/ChatColorPalette.h"
+#include "screens/profile/UIEmoteSelectPopup.h"
+#include "screens/profile/UIUserReportPopup.h"
+#include "screens/social/SocialWorld.h"
+#include "screens/social/UIChatPopup.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ChatTest : public SocialWorld {
+ protected:
+  static Strings Messages(const UIChatList& list) {
+    Strings messages;
+    for (const UIChatListItem* item : list.Items()) messages.push_back(item->msgText->GetText());
+    return messages;
+  }
+  static Strings Lines(int from, int to) {
+    Strings lines;
+    for (int i = from; i <= to; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+  }
+  // A list of the chat line template, enabled once its mode is set.
+  UIChatList& MakeList(bool useFade) {
+    eng::GameObject& object = eng::GameObject::Create("chat", &UIPopupManager::Require().GetTransform());
+    object.SetActive(false);
+    object.AddComponent<eng::RectTransform>().SetSizeDelta({1100.0f, 600.0f});
+    auto& list = object.AddComponent<UIChatList>();
+    list.itemTemplate = UIChatListItem::Template();
+    list.selection = UIList::Selection::None;
+    list.useFade = useFade;
+    object.SetActive(true);
+    return list;
+  }
+  UIChatPopup& Typed(const std::string& text) {
+    UIChatPopup& popup = UIChatPopup::Show();
+    popup.chatInput->SetText(text);
+    return popup;
+  }
+};
+
+TEST_F(ChatTest, TheHistoryShowsTheLastTenLinesOnePerFrameOldestFirst) {
+  for (int i = 0; i < 25; ++i) ChatLog::Require().AddLog(Chat("p", "Pat", "line " + std::to_string(i)));
+  UIChatPopup& popup = UIChatPopup::Show();
+  const UIChatList& list = *popup.chatList;
+  EXPECT_EQ(Messages(list), Lines(15, 15));
+  harness().Step();
+  EXPECT_EQ(Messages(list), Lines(15, 16));
+  harness().Step(8);
+  EXPECT_EQ(Messages(list), Lines(15, 24));
+  harness().Step(3);
+  EXPECT_EQ(list.Count(), 10u);
+
+  ChatLog::Require().AddLog(Chat("p", "Pat", "line 25"));
+  EXPECT_EQ(Messages(list), Lines(15, 25)) << "a shown history grows with each new line";
+}
+
+TEST_F(ChatTest, AListFollowsTheLogOnlyWhileEnabledAndStartsAfreshEachTime) {
+  UIChatList& list = MakeList(false);
+  ChatLog& log = ChatLog::Require();
+  log.AddLog(Chat("p", "Pat", "one"));
+  EXPECT_EQ(Messages(list), Strings{"one"});
+  list.GetGameObject().SetActive(false);
+  log.AddLog(Chat("p", "Pat", "two"));
+  EXPECT_EQ(log.ListenerCount(), 0u);
+  list.GetGameObject().SetActive(true);
+  harness().Step(3);
+  EXPECT_EQ(Messages(list), (Strings{"one", "two"}));
+  EXPECT_EQ(log.ListenerCount(), 1u);
+}
+
+TEST_F(ChatTest, AnOverlayLinePopsInAndLeavesAfterAboutFiveSeconds) {
+  ChatLog::Require().AddLog(Chat("p", "Pat", "old"));
+  UIChatList& list = MakeList(true);
+  harness().Step(2);
+  EXPECT_EQ(list.Count(), 0u) << "the overlay loads no history";
+
+  ChatLog::Require().AddLog(Chat("p", "Pat", "first"));
+  harness().StepSeconds(2.0);
+  ChatLog::Require().AddLog(Chat("p", "Pat", "second"));
+  harness().StepSeconds(3.0);
+  EXPECT_EQ(Messages(list), (Strings{"first", "second"}));
+  EXPECT_LT(list.Items()[0]->FadeGroup()->Alpha(), 1.0f) << "fading";
+  harness().StepSeconds(0.3);
+  EXPECT_EQ(Messages(list), Strings{"second"});
+  harness().StepSeconds(2.0);
+  EXPECT_EQ(list.Count(), 0u);
+
+  // A recycled line shows fully and is not taken by its earlier message's sequence.
+  ChatLog::Require().AddLog(Chat("p", "Pat", "third"));
+  EXPECT_EQ(list.Items()[0]->FadeGroup()->Alpha(), 1.0f);
+  harness().StepSeconds(4.0);
+  EXPECT_EQ(Messages(list), Strings{"third"});
+}
+
+TEST_F(ChatTest, ALineShowsItsSenderRankAndWhetherItCanBeReported) {
+  struct Case {
+    const char* name;
+    Protocol::ChatNotify chat;
+    std::string shownName;
+    std::string rankText;
+    int icon;  // rank whose icon shows; 0: none
+    bool own;
+  };
+  const Case cases[] = {
+      {"another player's, unranked", Chat("p1", "Pat", "hi", 0), "Pat", Text("CONTEXT_OUTSIDE_RANK"), 0, false},
+      {"a player without a name", Chat("p2", "p2", "hi", 1), Text("CONTEXT_FRESHMAN"),
+       Localization::Current().GetFormat("CONTEXT_RANK_TEXT", 1), 1, false},
+      {"the last rank with an icon", Chat("p3", "Tim", "hi", 3), "Tim",
+       Localization::Current().GetFormat("CONTEXT_RANK_TEXT", 3), 3, false},
+      {"a rank past the icons", Chat("p4", "Sue", "hi", 4), "Sue",
+       Localization::Current().GetFormat("CONTEXT_RANK_TEXT", 4), 0, false},
+      {"one's own", Chat("u1", "Player", "hi", -1), "Player", Text("CONTEXT_OUTSIDE_RANK"), 0, true},
+  };
+  UIChatList& list = MakeList(false);
+  const auto palette = eng::Resources::Load<ChatColorPalette>(PresentationTables::ResourceName("ChatColorPalette"));
+  ASSERT_NE(palette, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UIChatListItem& item = list.AddLog(c.chat);
+    EXPECT_EQ(item.nameText->GetText(), c.shownName);
+    EXPECT_EQ(item.msgText->GetText(), "hi");
+    EXPECT_EQ(item.rankText->GetText(), c.rankText);
+    const Rgba rankColor = palette->GetColor(c.chat.log().rank());
+    EXPECT_EQ(item.rankText->GetColor(), eng::Color(rankColor.r, rankColor.g, rankColor.b, rankColor.a));
+    const Rgba back = c.own ? palette->myBgColor : palette->defaultBgColor;
+    EXPECT_EQ(item.bgImage->GetColor(), eng::Color(back.r, back.g, back.b, back.a));
+    EXPECT_EQ(Shown(&item.rankIcon->GetGameObject()), c.icon != 0);
+    if (c.icon != 0) {
+      EXPECT_EQ(item.rankIcon->GetSprite(), item.rankIconSprites[static_cast<std::size_t>(c.icon) - 1]);
+    }
+    EXPECT_EQ(Shown(item.reportButton.Get()), !c.own);
+    EXPECT_EQ(item.timeText->GetText(), LocalizationUtils::MakeAgoTime(0));
+  }
+}
+
+TEST_F(ChatTest, ReportingALineReportsItsSenderWithTheLine) {
+  UIChatList& list = MakeList(false);
+  UIChatListItem& item = list.AddLog(Chat("p1", "Pat", "buy gold at example.com"));
+  Tap(*item.reportButton.Get());
+  UIUserReportPopup* report = Open<UIUserReportPopup>();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->titleText->GetText(), "Pat");
+  report->OnClickReport();
+  Open<UIMessagePopup>()->OnClickYes();
+  const auto sentReport = MessageOf<Protocol::ReportUserReq>(*sent.at(0));
+  EXPECT_EQ(sentReport.userid(), "p1");
+  EXPECT_EQ(sentReport.metadata(), "buy gold at example.com");
+}
+
+TEST_F(ChatTest, ThePopupNamesTheLobbyAndLimitsTheLine) {
+  world.balance->common.maxChatLength = 5;
+  world.LoadBalance();
+  UIChatPopup& popup = Typed("a longer line");
+  EXPECT_EQ(popup.lobbyText->GetText(), "#Lobby-3");
+  EXPECT_EQ(popup.chatInput->GetText(), "a lon");
+}
+
+TEST_F(ChatTest, OnlyALineWithTextIsSentAsTypedAndTheInputEmptiesAtOnce) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"nothing", "", false},
+      {"blanks", "    ", false},
+      {"words with blanks around", "  hello all ", true},
+      {"Korean", "안녕하세요", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent.clear();
+    UIChatPopup& popup = Typed(c.typed);
+    popup.Send();
+    if (c.sent) {
+      ASSERT_EQ(SentNames(), Strings{"ChatReq"});
+      EXPECT_EQ(MessageOf<Protocol::ChatReq>(*sent[0]).msg(), c.typed);
+      EXPECT_EQ(popup.chatInput->GetText(), "");
+      EXPECT_EQ(popup.chatList->Count(), 0u) << "the line shows when the server pushes it";
+    } else {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(popup.chatInput->GetText(), c.typed);
+    }
+  }
+}
+
+TEST_F(ChatTest, ALineSentTooFastGetsTheChatToastAndComesBackToTheInput) {
+  UIChatPopup& popup = Typed("hello");
+  Tap(Child(popup, "Send"));
+  RefuseLast(Protocol::TooFastRequest);
+  EXPECT_EQ(Toasts(), std::deque<std::string>{Text("ALERTER_TOO_FAST_CHAT_REQUEST")});
+  EXPECT_EQ(popup.chatInput->GetText(), "hello");
+  harness().StepSeconds(2.0);
+
+  popup.Send();
+  popup.chatInput->SetText("next");
+  RefuseLast(Protocol::TooFastRequest);
+  EXPECT_EQ(popup.chatInput->GetText(), "next") << "a line typed meanwhile is kept";
+  harness().StepSeconds(2.0);
+
+  popup.Send();
+  RefuseLast(Protocol::InternalError);
+  EXPECT_EQ(popup.chatInput->GetText(), "") << "other errors take the common way";
+}
+
+TEST_F(ChatTest, TheEmoteButtonOpensThePickerAndTheTopBarsLinkThePopup) {
+  SocialScreens::Install();
+  ScreenLinks::Run(HudLinks::chatPopup, "chat");
+  UIChatPopup* popup = Open<UIChatPopup>();
+  ASSERT_NE(popup, nullptr);
+  Tap(Child(*popup, "Emote"));
+  EXPECT_NE(Open<UIEmoteSelectPopup>(), nullptr);
+  HudLinks::Reset();
+  AppScenes::ClearParts();
+}
+
+}  // namespace
