@@ -18,6 +18,7 @@
 #include "battle/presentation/hpbars/BattleTextCanvas.h"
 #include "battle/presentation/hpbars/BattleTextPool.h"
 #include "battle/presentation/hpbars/HpBarCanvas.h"
+#include "battle/presentation/hud/BattleHud.h"
 #include "battle/presentation/hud/EnergyBar.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleData.h"
@@ -69,6 +70,7 @@ void BattleScreen::Build() {
     UIBattleTestTool::Create(widgets->GetTransform());
     UIBattleControls::Create(widgets->GetTransform(), screen._context.get());
     EnergyBar::Create(widgets->GetTransform(), screen._context.get());
+    BattleHud::Create(widgets->GetTransform(), screen._context.get());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/views/ViewManager.h"
 #include "battle/presentation/AppBattlePrompts.h"
 #include "battle/presentation/BattleGround.h"
+#include "battle/presentation/replacement/UIBattleCardReplaceButton.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleEndRules.h"
@@ -21,6 +22,8 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIBuilder.h"
 #include "protocol.pb.h"
 
@@ -41,6 +44,31 @@ eng::GameObject& Indicator(eng::Transform& parent, const std::string& name, cons
   eng::UIBuilder::CreateText("Label", back.GetTransform(), {}, {700.0f, 100.0f}, text, 40.0f);
   back.GetGameObject().SetActive(false);
   return back.GetGameObject();
+}
+
+// The swap button, with its cooldown and no-swap-left covers.
+void CardReplaceButton(eng::Transform& parent, const std::string& label) {
+  eng::Button& press = UIPopupLook::TextButton(parent, "CardReplaceButton", {860.0f, -340.0f}, {160.0f, 110.0f}, label,
+                                               eng::Color(0.25f, 0.45f, 0.75f, 1.0f), [] {});
+  eng::Transform& t = press.GetTransform();
+  UIBattleCardReplaceButton& replace = press.GetGameObject().AddComponent<UIBattleCardReplaceButton>();
+  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
+  cooldown.SetRaycastTarget(false);
+  replace.cooldownText = eng::UIBuilder::CreateText("Seconds", cooldown.GetTransform(), {}, {150.0f, 100.0f}, "", 48.0f);
+  replace.cooldownText->SetAlignment(eng::TextAnchor::MiddleCenter);
+  replace.cooldownText->SetRaycastTarget(false);
+  cooldown.GetGameObject().SetActive(false);
+  replace.cooldownStateObj = cooldown.GetGameObject();
+  eng::Image& spent = eng::UIBuilder::CreateImage("NotAvailable", t, {}, {160.0f, 110.0f}, eng::Color(0.2f, 0.2f, 0.2f, 0.8f));
+  spent.SetRaycastTarget(false);
+  spent.GetGameObject().SetActive(false);
+  replace.notAvailableStateObj = spent.GetGameObject();
+  const eng::Handle<UIBattleCardReplaceButton> self(replace);
+  // The press goes through the availability check.
+  press.onClick.RemoveAllListeners();
+  press.onClick.AddListener([self] {
+    if (self) self->OnClick();
+  });
 }
 
 }  // namespace
@@ -72,6 +100,7 @@ BattleView& BattleView::Create(eng::Transform& parent) {
                           UIPopupLook::ConfirmColor, [self] {
                             if (self) self->OnClickEmote();
                           });
+  CardReplaceButton(rect.GetTransform(), texts.Get("CONTEXT_BATTLE_REPLACE_CARD"));
   return view;
 }
 
