@@ -1,0 +1,118 @@
+#include "screens/decks/DeckLook.h"
+
+#include "app/ui/UIPopupLook.h"
+#include "foundation/presentation/PresentationTables.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Gradient.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UIBuilder.h"
+
+namespace {
+
+UICardList& AddList(eng::GameObject& object, UICardList::Selection selection, std::shared_ptr<UICardListEvent> selected,
+                    std::shared_ptr<UICardListEvent> deselected) {
+  // The list hears its shared events from waking on, so it wakes once they are set.
+  const bool wasActive = object.ActiveSelf();
+  object.SetActive(false);
+  auto& list = object.AddComponent<UICardList>();
+  list.itemTemplate = UICardListItem::DefaultTemplate();
+  list.selection = selection;
+  list.deselectable = selection == UICardList::Selection::Multi;
+  list.onSelected = std::move(selected);
+  list.onDeselected = std::move(deselected);
+  object.SetActive(wasActive);
+  return list;
+}
+
+}  // namespace
+
+UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                              std::shared_ptr<UICardListEvent> selected, float scale) {
+  const float width = DeckColumns * TileWidth + (DeckColumns - 1) * Spacing;
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, {width, TileHeight});
+  rect.GetTransform().SetLocalScale({scale, scale, 1.0f});
+  auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
+  grid.SetCellSize({TileWidth, TileHeight});
+  grid.SetSpacing({Spacing, Spacing});
+  grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedRowCount);
+  grid.SetConstraintCount(1);
+  grid.SetChildAlignment(eng::TextAnchor::MiddleLeft);
+  return AddList(rect.GetGameObject(), UICardList::Selection::Single, std::move(selected), nullptr);
+}
+
+UICardList& DeckLook::Grid(eng::Transform& parent, const std::string& name, int columns, UICardList::Selection selection,
+                           std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected) {
+  const float width = columns * TileWidth + (columns - 1) * Spacing;
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, {}, {width, TileHeight});
+  auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
+  grid.SetCellSize({TileWidth, TileHeight});
+  grid.SetSpacing({Spacing, Spacing});
+  grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(columns);
+  grid.SetChildAlignment(eng::TextAnchor::UpperLeft);
+  rect.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+  return AddList(rect.GetGameObject(), selection, std::move(selected), std::move(deselected));
+}
+
+eng::RectTransform& DeckLook::ScrollArea(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                                         eng::Vector2 size) {
+  eng::Image& view = eng::UIBuilder::CreateImage(name, parent, position, size, eng::Color(0.0f, 0.0f, 0.0f, 0.25f));
+  view.GetGameObject().AddComponent<eng::RectMask>();
+  eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", view.GetTransform());
+  content.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, 0.0f});
+  auto& column = content.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
+  column.SetSpacing(Spacing);
+  column.SetPadding({Spacing, Spacing, Spacing, Spacing});
+  column.SetChildAlignment(eng::TextAnchor::UpperCenter);
+  column.SetChildForceExpandWidth(false);
+  column.SetChildForceExpandHeight(false);
+  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+  auto& scroll = view.GetGameObject().AddComponent<eng::ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  return content;
+}
+
+eng::Text& DeckLook::Header(eng::Transform& content, const std::string& name, const std::string& text, float width) {
+  eng::Text& label = UIPopupLook::Label(content, name, {}, {width, 56.0f}, 34.0f, UIPopupLook::TitleColor);
+  label.SetRaycastTarget(false);
+  label.SetText(text);
+  auto& layout = label.GetGameObject().AddComponent<eng::LayoutElement>();
+  layout.SetPreferredSize(eng::RectTransform::Axis::Horizontal, width);
+  layout.SetPreferredSize(eng::RectTransform::Axis::Vertical, 56.0f);
+  return label;
+}
+
+UICardInfo& DeckLook::Tile(eng::Transform& parent, const std::string& name, eng::Vector2 position) {
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, {TileWidth, TileHeight});
+  eng::GameObject& root = rect.GetGameObject();
+  // The tile's own graphic takes the taps and drags.
+  root.AddComponent<eng::Image>().SetSprite(UIPopupLook::PanelSprite());
+  auto& tile = root.AddComponent<UICardInfo>();
+  tile.bgImage = root.AddComponent<eng::Gradient>();
+  tile.colorPalette = eng::Resources::Load<CardColorPalette>(PresentationTables::ResourceName("CardColorPalette"));
+  eng::Transform& self = rect.GetTransform();
+  eng::Image& picture = eng::UIBuilder::CreateImage("CardImage", self, {0.0f, 22.0f}, {184.0f, 178.0f}, eng::Color::white);
+  picture.SetRaycastTarget(false);
+  tile.cardImage = picture;
+  eng::Image& cost = eng::UIBuilder::CreateImage("Cost", self, {-74.0f, 104.0f}, {46.0f, 46.0f},
+                                                 eng::Color(0.16f, 0.42f, 0.85f, 1.0f));
+  cost.SetRaycastTarget(false);
+  cost.SetSprite(UIPopupLook::PanelSprite());
+  auto label = [](eng::Transform& under, const std::string& text, eng::Vector2 at, eng::Vector2 size, float font) -> eng::Text& {
+    eng::Text& made = UIPopupLook::Label(under, text, at, size, font, eng::Color::white);
+    made.SetRaycastTarget(false);
+    made.SetOutlineWidth(2.0f);
+    return made;
+  };
+  tile.costText = label(cost.GetTransform(), "CostText", {}, {46.0f, 46.0f}, 28.0f);
+  eng::RectTransform& level = eng::UIBuilder::CreateRect("Level", self, {66.0f, 104.0f}, {64.0f, 40.0f});
+  tile.levelObj = level.GetGameObject();
+  tile.levelText = label(level.GetTransform(), "LevelText", {}, {64.0f, 40.0f}, 26.0f);
+  tile.nameText = label(self, "NameText", {0.0f, -100.0f}, {196.0f, 40.0f}, 26.0f);
+  return tile;
+}
