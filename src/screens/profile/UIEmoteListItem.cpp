@@ -29,7 +29,8 @@ void Build(eng::GameObject& root) {
   // The cell's panel takes the taps for the item.
   UIPopupLook::Panel(root.GetTransform(), "Panel", {}, CellSize, CellColor).Rect().Stretch();
   auto& item = root.AddComponent<UIEmoteListItem>();
-  eng::Image& picture = eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {150.0f, 150.0f}, eng::Color::white);
+  eng::Image& picture =
+      eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {150.0f, 150.0f}, eng::Color::white);
   picture.SetRaycastTarget(false);
   item.emoteImage = picture;
 }

@@ -43,7 +43,9 @@ void UIUserInfoPopup::Bind(const Protocol::GetUserInfoRes& info) {
   if (eng::Text* label = nameText.Get()) label->SetText(info.name());
   if (eng::Text* label = rankText.Get()) label->SetText(ProfileTexts::Rank(info.rank()));
   if (eng::Text* label = lpText.Get()) label->SetText(eng::NetFormat::Format("{0}LP", info.lp()));
-  if (eng::Text* label = statsText.Get()) label->SetText(texts.GetFormat("CONTEXT_STATS_TEXT", info.win(), info.lose()));
+  if (eng::Text* label = statsText.Get()) {
+    label->SetText(texts.GetFormat("CONTEXT_STATS_TEXT", info.win(), info.lose()));
+  }
   if (eng::Text* label = selfIntroductionText.Get()) label->SetText(info.selfintroduction());
 
   std::vector<int> types;

@@ -22,7 +22,8 @@ void UIChatList::OnEnable() {
 }
 
 void UIChatList::OnDisable() {
-  if (_listened != nullptr) _listened->RemoveListener(this);
+  // A log the data assets replaced meanwhile may be gone: only the one still in use is touched.
+  if (_listened != nullptr && _listened == Log()) _listened->RemoveListener(this);
   _listened = nullptr;
 }
 
@@ -33,7 +34,10 @@ eng::Routine UIChatList::LoadHistory() {
   const std::size_t count = log->Count();
   const std::size_t first = count - std::min(count, static_cast<std::size_t>(std::max(maxItem, 0)));
   for (std::size_t i = first; i < count; ++i) {
-    if (i != first) co_await eng::NextFrame();
+    if (i != first) {
+      co_await eng::NextFrame();
+      if (Log() != log) co_return;
+    }
     // The log may have been cleared meanwhile (the main view cleaning up).
     if (i >= log->Count()) co_return;
     AddLog(log->GetLog(i));

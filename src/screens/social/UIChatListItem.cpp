@@ -24,8 +24,11 @@ void UIChatListItem::Bind(const Protocol::ChatLog& log) {
   _source = log;
   if (_avatarRequest) _avatarRequest->Cancel();
   _avatarRequest = nullptr;
-  if (eng::Image* image = avatarImage.Get(); image != nullptr && ResourceLoader::Instance() != nullptr) {
-    _avatarRequest = ResourceLoader::LoadCardImage(log.avatar(), *image, true);
+  if (eng::Image* image = avatarImage.Get()) {
+    image->SetSprite(nullptr);
+    if (ResourceLoader::Instance() != nullptr) {
+      _avatarRequest = ResourceLoader::LoadCardImage(log.avatar(), *image, true);
+    }
   }
   const ChatColorPalette* palette = colorPalette.get();
   if (eng::Image* back = bgImage.Get(); back != nullptr && palette != nullptr) {

@@ -45,7 +45,8 @@ void UIChatPopup::Send() {
   const eng::Handle<eng::InputField> field(*input);
   auto request = GameClient::Instance().SendChat(text);
   // Held by the client: the toast is owed also when the popup closed before the answer.
-  request->OnError(GameClient::Instance().Lifetime(), [field, text](Protocol::ResponseCode code, const Core::ErrorInfo&) {
+  request->OnError(GameClient::Instance().Lifetime(), [field, text](Protocol::ResponseCode code,
+                                                                   const Core::ErrorInfo&) {
     if (code != Protocol::TooFastRequest) return false;
     UIAlerter::Show("ALERTER_TOO_FAST_CHAT_REQUEST");
     // The line was refused, not sent: give it back unless the player has started another.

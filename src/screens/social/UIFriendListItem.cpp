@@ -33,7 +33,8 @@ void Build(eng::GameObject& root) {
       root, item,
       {{"Battle", "CONTEXT_FRIEND_BATTLE", UIPopupLook::ConfirmColor,
         FriendRowLook::Call(self, &UIFriendListItem::OnClickCreateCustomGame)},
-       {"Info", "CONTEXT_FRIEND_INFO", UIPopupLook::PanelColor, FriendRowLook::Call(self, &UIFriendListItem::OnClickInfo)},
+       {"Info", "CONTEXT_FRIEND_INFO", UIPopupLook::PanelColor,
+        FriendRowLook::Call(self, &UIFriendListItem::OnClickInfo)},
        {"Remove", "CONTEXT_FRIEND_REMOVE", UIPopupLook::CancelColor,
         FriendRowLook::Call(self, &UIFriendListItem::OnClickRemove)}});
 }

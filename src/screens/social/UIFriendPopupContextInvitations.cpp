@@ -11,7 +11,8 @@ void UIFriendPopupContextInvitations::OnRefresh() {
 void UIFriendPopupContextInvitations::OnEnable() {
   EventBus& bus = EventBus::Instance();
   _listeners.Clear();
-  _listeners.Add(bus.friendInvitationsReceived.Subscribe<&UIFriendPopupContextInvitations::OnInvitationsReceived>(this));
+  _listeners.Add(
+      bus.friendInvitationsReceived.Subscribe<&UIFriendPopupContextInvitations::OnInvitationsReceived>(this));
   _listeners.Add(bus.friendInvitationAccepted.Subscribe<&UIFriendPopupContextInvitations::OnAnswered>(this));
   _listeners.Add(bus.friendInvitationRejected.Subscribe<&UIFriendPopupContextInvitations::OnAnswered>(this));
 }

@@ -38,7 +38,10 @@ class UIFriendRowItem : public UIListItem {
     if (_avatarRequest) _avatarRequest->Cancel();
     _avatarRequest = nullptr;
     eng::Image* image = avatarImage.Get();
-    if (image != nullptr && ResourceLoader::Instance() != nullptr) {
+    if (image == nullptr) return;
+    // A recycled row shows no earlier player's picture while its own loads, or when it has none.
+    image->SetSprite(nullptr);
+    if (ResourceLoader::Instance() != nullptr) {
       _avatarRequest = ResourceLoader::LoadCardImage(_source.avatar(), *image, true);
     }
   }

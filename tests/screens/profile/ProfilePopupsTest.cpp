@@ -111,7 +111,8 @@ TEST_F(UserReportPopupTest, ListsTheThreeReasonsWithTheFirstChosen) {
     keys.push_back(item->Source());
     texts.push_back(item->reasonText->GetText());
   }
-  EXPECT_EQ(keys, (Strings{"USER_REPORT_REASON_CHEAT", "USER_REPORT_REASON_ABUSE", "USER_REPORT_REASON_TOO_MANY_CHAT"}));
+  EXPECT_EQ(keys,
+            (Strings{"USER_REPORT_REASON_CHEAT", "USER_REPORT_REASON_ABUSE", "USER_REPORT_REASON_TOO_MANY_CHAT"}));
   EXPECT_EQ(texts[1], Text("USER_REPORT_REASON_ABUSE"));
   EXPECT_EQ(Marked(popup), Strings{"USER_REPORT_REASON_CHEAT"});
 
@@ -125,7 +126,8 @@ TEST_F(UserReportPopupTest, OnlyAYesSendsTheChosenReasonAndTheReportedLine) {
   popup.OnClickReport();
   UIMessagePopup* question = Open<UIMessagePopup>();
   ASSERT_NE(question, nullptr);
-  EXPECT_EQ(question->msgText->GetText(), Localization::Current().GetFormat("CONTEXT_MESSAGE_POPUP_REPORT_USER", "Bad Guy"));
+  EXPECT_EQ(question->msgText->GetText(),
+            Localization::Current().GetFormat("CONTEXT_MESSAGE_POPUP_REPORT_USER", "Bad Guy"));
   question->OnClickNo();
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(popup.IsClosed());

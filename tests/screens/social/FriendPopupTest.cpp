@@ -86,6 +86,19 @@ TEST_F(FriendPopupTest, OpensOnTheFriendsInTheServersOrder) {
   EXPECT_FALSE(Shown(Friends(popup).emptyStateObj.Get()));
 }
 
+TEST_F(FriendPopupTest, ARedrawnRowCancelsTheAvatarPictureStillLoading) {
+  eng::GameObject::Create("ResourceLoader").AddComponent<ResourceLoader>();
+  harness().Step();
+  UIFriendPopup& popup = OpenWith({Friend("f1", "Zed", 1)});
+  UIFriendListItem& row = *Friends(popup).Items()[0];
+  const ResourceLoader::RequestPtr first = row.AvatarRequest();
+  ASSERT_NE(first, nullptr);
+  row.Refresh();
+  EXPECT_TRUE(first->IsCanceled());
+  ASSERT_NE(row.AvatarRequest(), nullptr);
+  EXPECT_FALSE(row.AvatarRequest()->IsCanceled());
+}
+
 TEST_F(FriendPopupTest, EachPageAsksForItsListWhenChosenAndTheOthersAskNothing) {
   UIFriendPopup& popup = OpenWith({});
   EXPECT_TRUE(Shown(Friends(popup).emptyStateObj.Get()));
