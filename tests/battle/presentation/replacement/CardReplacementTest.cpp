@@ -4,7 +4,12 @@
 
 #include "../hand/HandFixture.h"
 #include "battle/presentation/replacement/UIBattleCardReplaceButton.h"
+#include "app/ui/UIPopupManager.h"
 #include "battle/presentation/replacement/UIBattleReplaceCardPopup.h"
+#include "battle/presentation/replacement/UIReplaceCardList.h"
+#include "foundation/singletons/TransformExtensions.h"
+#include "net/Session.h"
+#include "protocol.pb.h"
 #include "battle/simulation/components/DeckBufferElement.h"
 #include "platform/ui/RectTransform.h"
 
@@ -146,6 +151,61 @@ TEST_F(CardReplacementTest, SuccessRedrawsTheHandCardAndPlayingItSendsTheNewCard
   ASSERT_FALSE(GetBattle().CommandQueue().empty());
   EXPECT_EQ(GetBattle().CommandQueue().back().type, in.type);
   EXPECT_EQ(GetBattle().CommandQueue().back().level, 3);
+}
+
+TEST_F(CardReplacementTest, PopupOffersTheDeckHeroesAndTheRestOfTheCollectionMarkingSwappedCards) {
+  Session::RegisterDataAsset();
+  Protocol::LoginRes login;
+  auto& data = *login.mutable_logindata();
+  data.mutable_user()->set_id("red");
+  data.mutable_totalrecord();
+  data.mutable_dailyrecord();
+  std::vector<Core::Card> owned;
+  for (const CardData& card : balance->cards) {
+    if (card.category != CardCategory::Hero) continue;
+    owned.push_back({"c" + std::to_string(card.type), "", card.type, 1 + card.type % 3, 0});
+    auto& record = *data.add_cards();
+    record.set_id(owned.back()._id);
+    record.set_type(card.type);
+    record.set_level(owned.back().level);
+  }
+  Session::Instance()->Bind(login);
+  eng::GameObject::Create("Popups").AddComponent<UIPopupManager>().Initialize();
+  StartBattle("Practice", false);
+  std::vector<int> deckHeroes;
+  for (const DeckBufferElement& e : Deck()) {
+    if (!e.isSpell) deckHeroes.push_back(e.type);
+  }
+  const int swapped = HeroOutsideTheDeck();
+  GetBattle().UseCards() = {deckHeroes.front(), swapped};
+
+  UIBattleReplaceCardPopup& popup = UIBattleReplaceCardPopup::Show(context.get());
+  EXPECT_EQ(&UIBattleReplaceCardPopup::Show(context.get()), &popup) << "one open popup at most";
+  EXPECT_EQ(popup.replaceCountText->GetText(), "1/1");
+  std::vector<int> shownDeck;
+  for (const UIReplaceCardItem* item : popup.deck->Items()) shownDeck.push_back(item->Card().type);
+  EXPECT_EQ(shownDeck, deckHeroes);
+
+  std::vector<Core::Card> collection;
+  for (UIReplaceCardItem* item : popup.cardList->Items()) {
+    collection.push_back(item->Card());
+    EXPECT_EQ(std::count(deckHeroes.begin(), deckHeroes.end(), item->Card().type), 0) << "deck cards stay out of the collection";
+    const eng::Transform* out = TransformExtensions::FindChildRecursive(item->GetTransform(), UIReplaceCardItem::OutMarkName);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetGameObject().ActiveSelf(), item->Card().type == swapped) << item->Card().type;
+  }
+  EXPECT_EQ(collection.size(), owned.size() - deckHeroes.size());
+  EXPECT_TRUE(std::is_sorted(collection.begin(), collection.end(), &UIReplaceCardList::Before));
+
+  UIReplaceCardItem* used = popup.cardList->Find([&](const UIReplaceCardItem& item) { return item.Card().type == swapped; });
+  ASSERT_NE(used, nullptr);
+  eng::PointerEventData tap;
+  used->OnPointerClick(tap);
+  EXPECT_EQ(popup.cardList->SelectedItem(), nullptr) << "a card swapped before can't be chosen again";
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{Text(UIBattleReplaceCardPopup::AlreadyUsedKey)}));
+  popup.deck->Items().front()->OnPointerClick(tap);
+  EXPECT_TRUE(popup.deck->Items().front()->IsSelected());
+  EXPECT_FALSE(popup.IsClosed()) << "one list's choice alone asks nothing";
 }
 
 }  // namespace
