@@ -3,6 +3,12 @@
 #include "app/hud/HudLinks.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
+#include "app/views/MainView.h"
+#include "platform/core/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UIBuilder.h"
+#include "screens/social/UIChatList.h"
 #include "screens/social/UIChatPopup.h"
 #include "screens/social/UIFriendPopup.h"
 
@@ -11,8 +17,47 @@ void SocialScreens::RegisterTemplates() {
   UIFriendPopup::RegisterTemplate();
 }
 
+namespace {
+
+// The app's views are built after the screens' parts: the overlay goes in on the scene's first
+// frame, once the main view stands.
+class ChatOverlayPlacer : public eng::Component {
+ protected:
+  void Start() override {
+    SocialScreens::BuildChatOverlay();
+    Destroy(GetGameObject());
+  }
+};
+
+}  // namespace
+
+UIChatList* SocialScreens::BuildChatOverlay() {
+  MainView* view = eng::Object::FindObjectOfType<MainView>(true);
+  if (view == nullptr) {
+    eng::Log::Platform(eng::LogLevel::Warning, "no main view: the chat overlay is left out");
+    return nullptr;
+  }
+  // Left of the start button, above the HUD's menu; it takes no taps but the report buttons.
+  eng::RectTransform& area =
+      eng::UIBuilder::CreateRect("ChatOverlay", view->GetTransform(), {-560.0f, 60.0f}, {1060.0f, 600.0f});
+  area.GetTransform().SetLocalScale({0.65f, 0.65f, 1.0f});
+  auto& column = area.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
+  column.SetSpacing(8.0f);
+  column.SetChildAlignment(eng::TextAnchor::LowerLeft);
+  column.SetChildForceExpandWidth(false);
+  column.SetChildForceExpandHeight(false);
+  auto& list = area.GetGameObject().AddComponent<UIChatList>();
+  list.itemTemplate = UIChatListItem::Template();
+  list.selection = UIList::Selection::None;
+  list.useFade = true;
+  return &list;
+}
+
 void SocialScreens::Install() {
   HudLinks::chatPopup = [] { UIChatPopup::Show(); };
   HudLinks::friendPopup = [] { UIFriendPopup::Show(); };
-  AppScenes::AddPart(AppBootstrap::MainScene, "social", &SocialScreens::RegisterTemplates);
+  AppScenes::AddPart(AppBootstrap::MainScene, "social", [] {
+    RegisterTemplates();
+    eng::GameObject::Create("ChatOverlayPlacer").AddComponent<ChatOverlayPlacer>();
+  });
 }

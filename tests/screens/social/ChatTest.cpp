@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/hud/HudLinks.h"
+#include "app/views/MainView.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIBuilder.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "foundation/presentation/ChatColorPalette.h"
 #include "screens/profile/UIEmoteSelectPopup.h"
@@ -139,6 +142,23 @@ TEST_F(ChatTest, ALineShowsItsSenderRankAndWhetherItCanBeReported) {
     EXPECT_EQ(Shown(item.reportButton.Get()), !c.own);
     EXPECT_EQ(item.timeText->GetText(), LocalizationUtils::MakeAgoTime(0));
   }
+}
+
+TEST_F(ChatTest, TheMainViewShowsNewLinesInItsOverlayWhileItIsShown) {
+  EXPECT_EQ(SocialScreens::BuildChatOverlay(), nullptr) << "no main view yet";
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views", eng::CanvasOrder::Views);
+  MainView& view = MainView::Create(views.GetTransform());
+  UIChatList* overlay = SocialScreens::BuildChatOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->useFade);
+  ChatLog::Require().AddLog(Chat("p", "Pat", "while hidden"));
+  view.GetGameObject().SetActive(true);
+  harness().Step();
+  ChatLog::Require().AddLog(Chat("p", "Pat", "shown"));
+  EXPECT_EQ(Messages(*overlay), Strings{"shown"});
+  view.GetGameObject().SetActive(false);
+  ChatLog::Require().AddLog(Chat("p", "Pat", "hidden again"));
+  EXPECT_EQ(Messages(*overlay), Strings{"shown"});
 }
 
 TEST_F(ChatTest, ReportingALineReportsItsSenderWithTheLine) {
