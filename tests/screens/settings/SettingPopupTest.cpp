@@ -50,6 +50,7 @@ TEST_F(SettingPopupTest, TheInformationPageShowsWhoThePlayerIs) {
 
 TEST_F(SettingPopupTest, TheServerClockTicksWhileThePageIsOpen) {
   auto& info = PageOf<UISettingPopupContextInfo>(OpenSettings());
+  info.serverText->SetText("");
   harness().StepSeconds(0.25);
   const std::string shown = TextOf(info.serverText);
   EXPECT_EQ(shown.rfind("Asia-1 (", 0), 0u) << shown;
