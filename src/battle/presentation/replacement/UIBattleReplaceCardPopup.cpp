@@ -213,10 +213,19 @@ void UIBattleReplaceCardPopup::ReplaceCard(const Core::Card& out, const Core::Ca
   // Without the controlled player's entity the answer would land on whatever player 0 is.
   if (!world.Exists(player.entity)) return;
   const int playerNo = player.playerNo;
+  // One swap at a time: a second choice while the first is asked would swap twice.
+  if (_requesting) return;
+  _requesting = true;
   const eng::Handle<UIBattleReplaceCardPopup> self(*this);
-  GameClient::Instance().ReplaceBattleCard(out.type, in.type)->OnSuccess(Lifetime(), [self, playerNo, out, in](const auto&) {
+  auto request = GameClient::Instance().ReplaceBattleCard(out.type, in.type);
+  request->OnSuccess(Lifetime(), [self, playerNo, out, in](const auto&) {
     if (self) self->OnReplaceCardSuccess(playerNo, out, in);
     return true;
+  });
+  // The common handling shows the refusal; the popup stays open for another choice.
+  request->OnError(Lifetime(), [self](Protocol::ResponseCode, const Core::ErrorInfo&) {
+    if (self) self->_requesting = false;
+    return false;
   });
 }
 

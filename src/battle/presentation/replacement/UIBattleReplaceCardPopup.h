@@ -50,5 +50,6 @@ class UIBattleReplaceCardPopup : public UIPopup {
 
  private:
   BattleContext* _context = nullptr;
+  bool _requesting = false;  // a swap asked and not answered yet
   EventSubscriptions _listeners;
 };
