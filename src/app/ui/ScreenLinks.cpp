@@ -8,6 +8,7 @@ void ScreenLinks::Reset() {
   eventMissionListPopup = nullptr;
   nameChangePopup = nullptr;
   mailBoxPopup = nullptr;
+  preferredCardsPopup = nullptr;
   customGameInviteAcceptPopup = nullptr;
   userInfoPopup = nullptr;
   fade = nullptr;

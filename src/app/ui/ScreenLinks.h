@@ -20,6 +20,8 @@ class ScreenLinks {
   static inline std::function<void()> eventMissionListPopup;
   static inline std::function<void()> nameChangePopup;
   static inline std::function<void()> mailBoxPopup;
+  // The editor of the preferred heroes, opened from the loot-box screen.
+  static inline std::function<void()> preferredCardsPopup;
   static inline std::function<void(const std::string& battleId, const std::string& name)> customGameInviteAcceptPopup;
   // A player's profile, by user id.
   static inline std::function<void(const std::string& userId)> userInfoPopup;
