@@ -75,7 +75,7 @@ const eng::Color TabColor{0.25f, 0.35f, 0.55f, 1.0f};
 const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
 
 UIRankList& MakeList(eng::Transform& parent, const std::string& name) {
-  eng::RectTransform& content = ScrollColumn::Create(parent, name, {-200.0f, -60.0f}, {1440.0f, 800.0f}, 10.0f);
+  eng::RectTransform& content = ScrollColumn::Create(parent, name, {-200.0f, -30.0f}, {1440.0f, 700.0f}, 10.0f);
   eng::GameObject& view = content.GetTransform().Parent()->GetGameObject();
   auto& list = view.AddComponent<UIRankList>();
   list.selection = UIList::Selection::None;
@@ -83,7 +83,7 @@ UIRankList& MakeList(eng::Transform& parent, const std::string& name) {
   list.content = content.GetTransform();
 
   // The spinner waits off until a page fills.
-  eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", view.GetTransform(), {0.0f, -340.0f}, {80.0f, 80.0f},
+  eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", view.GetTransform(), {0.0f, -300.0f}, {80.0f, 80.0f},
                                                     eng::Color(1.0f, 1.0f, 1.0f, 0.7f));
   spinner.SetRaycastTarget(false);
   spinner.GetGameObject().SetActive(false);
@@ -110,7 +110,7 @@ RankView& RankView::Create(eng::Transform& parent) {
   const Localization& texts = Localization::Current();
   const std::shared_ptr<TabVariable> tab = view.rankType;
 
-  UIPopupLook::Label(rect.GetTransform(), "Title", {-200.0f, 440.0f}, {800.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
+  UIPopupLook::Label(rect.GetTransform(), "Title", {300.0f, 380.0f}, {600.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
       .SetText(texts.Get("CONTEXT_RANK"));
   UIPopupLook::TextButton(rect.GetTransform(), "DualTab", {-560.0f, 380.0f}, {300.0f, 80.0f}, texts.Get("CONTEXT_RANK_TAB_DUAL"),
                           TabColor, [tab] { tab->SetValueAndForceNotify(DualTab); });
@@ -121,14 +121,14 @@ RankView& RankView::Create(eng::Transform& parent) {
   view.coopRankList = MakeList(rect.GetTransform(), "CoopRankList");
   view.coopRankList->GetGameObject().SetActive(false);
 
-  eng::Image& standing = UIPopupLook::Panel(rect.GetTransform(), "MyStanding", {740.0f, -60.0f}, {420.0f, 800.0f});
+  eng::Image& standing = UIPopupLook::Panel(rect.GetTransform(), "MyStanding", {740.0f, -30.0f}, {420.0f, 700.0f});
   eng::Transform& body = standing.GetTransform();
-  StandingLabel(body, "Caption", 340.0f, 36.0f, CaptionColor).SetText(texts.Get("CONTEXT_RANK_MY_STANDING"));
-  view.tierText = StandingLabel(body, "Tier", 240.0f, 48.0f, UIPopupLook::TitleColor);
-  view.rankText = StandingLabel(body, "Rank", 140.0f, 40.0f);
+  StandingLabel(body, "Caption", 300.0f, 36.0f, CaptionColor).SetText(texts.Get("CONTEXT_RANK_MY_STANDING"));
+  view.tierText = StandingLabel(body, "Tier", 220.0f, 48.0f, UIPopupLook::TitleColor);
+  view.rankText = StandingLabel(body, "Rank", 130.0f, 40.0f);
   view.percentileText = StandingLabel(body, "Percentile", 60.0f, 34.0f, CaptionColor);
-  view.lpText = StandingLabel(body, "Lp", -40.0f, 44.0f, eng::Color(1.0f, 0.85f, 0.4f, 1.0f));
-  view.winRateText = StandingLabel(body, "WinRate", -140.0f, 36.0f);
-  view.statText = StandingLabel(body, "Stat", -220.0f, 34.0f, CaptionColor);
+  view.lpText = StandingLabel(body, "Lp", -30.0f, 44.0f, eng::Color(1.0f, 0.85f, 0.4f, 1.0f));
+  view.winRateText = StandingLabel(body, "WinRate", -130.0f, 36.0f);
+  view.statText = StandingLabel(body, "Stat", -210.0f, 34.0f, CaptionColor);
   return view;
 }

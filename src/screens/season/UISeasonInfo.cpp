@@ -267,9 +267,9 @@ UISeasonInfo& UISeasonInfo::Create(eng::Transform& parent) {
   info.trophyText = Label(body, "Trophy", {230.0f, 305.0f}, {320.0f, 50.0f}, 40.0f, SeasonLook::GaugeColor);
   info.rankText = Label(body, "Rank", {230.0f, 255.0f}, {320.0f, 40.0f}, 28.0f);
   info.statsText = Label(body, "Stats", {230.0f, 215.0f}, {320.0f, 40.0f}, 28.0f, CaptionColor);
-  info.endTimeText = Label(body, "EndTime", {-230.0f, 165.0f}, {420.0f, 40.0f}, 26.0f, CaptionColor);
-  info.battlePassRewardsReceivedText = Label(body, "RewardsReceived", {-230.0f, 125.0f}, {420.0f, 40.0f}, 26.0f);
-  eng::Button& pass = UIPopupLook::TextButton(body, "BattlePassButton", {270.0f, 145.0f}, {300.0f, 80.0f},
+  info.endTimeText = Label(body, "EndTime", {-190.0f, 165.0f}, {420.0f, 40.0f}, 26.0f, CaptionColor);
+  info.battlePassRewardsReceivedText = Label(body, "RewardsReceived", {-190.0f, 125.0f}, {420.0f, 40.0f}, 26.0f);
+  eng::Button& pass = UIPopupLook::TextButton(body, "BattlePassButton", {250.0f, 145.0f}, {340.0f, 80.0f},
                                               texts.Get("CONTEXT_BATTLE_PASS_UPGRADE"), PassColor, [self] {
                                                 if (UISeasonInfo* target = self.Get()) target->OnClickActivateBattlePass();
                                               });
