@@ -8,6 +8,7 @@
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "app/startup/AppScenes.h"
+#include "app/views/ViewManager.h"
 #include "net/GameClient.h"
 #include "screens/lootbox/LootBoxView.h"
 #include "screens/lootbox/LootBoxWorld.h"
@@ -294,6 +295,15 @@ TEST_F(LootBoxRevealTest, ShownAgainWhileHeldTheEarlierNewHeroPopupCannotResumeT
   CloseNewHero();
   harness().StepSeconds(1.0);
   EXPECT_EQ(Tiles(popup), std::vector<int>{Knight}) << "the Giant of the earlier opening never comes";
+}
+
+TEST_F(LootBoxRevealTest, TheMainScenesPartPutsTheViewUnderTheViewManager) {
+  ViewManager& manager = eng::UIBuilder::CreateCanvas("Views").GetGameObject().AddComponent<ViewManager>();
+  LootBoxScreens::Build();
+  manager.Initialize();
+  const View* view = manager.FindView(ViewType::LootBox);
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(dynamic_cast<const LootBoxView*>(view), nullptr);
 }
 
 TEST(LootBoxRevealTitle, AKindWithoutANameIsNamedByItsNumber) {

@@ -6,6 +6,7 @@
 
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
+#include "app/views/ViewManager.h"
 #include "net/Session.h"
 #include "platform/anim/Tweens.h"
 #include "platform/engine/SceneManager.h"
@@ -262,6 +263,15 @@ TEST_F(SpecialShopTest, AnAdvertisementRefreshNeedsViewsLeftAndAnEarnedReward) {
   Answer(*sent[0], answer);
   EXPECT_EQ(Offers(list()), Strings{"d"});
   EXPECT_EQ(page().remainedSpecialShopAdViewCountText->GetText(), Refreshes(0, 2));
+}
+
+TEST_F(ShopWorld, TheMainScenesPartPutsTheViewUnderTheViewManager) {
+  ViewManager& manager = eng::UIBuilder::CreateCanvas("MainViews").GetGameObject().AddComponent<ViewManager>();
+  ShopScreens::Build();
+  manager.Initialize();
+  const View* shop = manager.FindView(ViewType::Shop);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_NE(shop, view) << "its own view, under the manager";
 }
 
 TEST_F(ShopWorld, ShowingTheShopSignedOutSendsThePlayerBackToTheTitle) {
