@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "CardScreenWorld.h"
+#include "app/views/ViewManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/GameClient.h"
 #include "platform/anim/Tweens.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIBuilder.h"
 #include "screens/cards/CardView.h"
 #include "screens/cards/UICardAbilityList.h"
 #include "screens/cards/UICardDescription.h"
 #include "screens/cards/UIHeroLevelUpPopup.h"
 #include "screens/decks/UIDeckChangePopup.h"
+#include "screens/decks/UISetPreferredCardsPopup.h"
 
 namespace {
 
@@ -348,6 +351,25 @@ TEST_F(CardPanelsTest, DescriptionNamesOwnedCardsWithTheirLevelAndOpensTheDetail
   EXPECT_FLOAT_EQ(detail.GetTransform().LocalScale().x, 1.0f);
   description.OnClickInfo();
   EXPECT_FALSE(detail.GetGameObject().ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class CardScreensTest : public CardScreenWorld {};
+
+TEST_F(CardScreensTest, BuildPutsTheCardViewAmongTheMainScenesViews) {
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views");
+  auto& manager = views.GetGameObject().AddComponent<ViewManager>();
+  CardScreens::Build();
+  manager.Initialize();
+  View* card = manager.FindView(ViewType::Card);
+  ASSERT_NE(dynamic_cast<CardView*>(card), nullptr);
+  EXPECT_EQ(card->GetTransform().Parent(), &manager.GetTransform());
+  // Its templates came with it.
+  EXPECT_NO_THROW(UIPopupManager::Require().LoadTemplate<UIHeroLevelUpPopup>());
+  EXPECT_NO_THROW(UIPopupManager::Require().LoadTemplate<UISetPreferredCardsPopup>());
 }
 
 }  // namespace
