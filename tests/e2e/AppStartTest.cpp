@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
+#include "battle/presentation/BattleScreen.h"
+#include "battle/simulation/Battle.h"
 #include "app/startup/AppScenes.h"
 #include "app/startup/StartupHooks.h"
 #include "app/startup/AppStartup.h"
@@ -13,6 +15,7 @@
 #include "foundation/localization/Localization.h"
 #include "net/LocalAuthInfo.h"
 #include "net/Session.h"
+#include "app/ui/AppGameUi.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIMessagePopup.h"
@@ -29,6 +32,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerDriver.h"
 #include "platform/ui/UISystem.h"
+#include "screens/results/ResultLinks.h"
+#include "screens/results/ResultScreens.h"
+#include "screens/results/UIBattleResultPopup.h"
 
 namespace e2e {
 namespace {
@@ -55,6 +61,10 @@ class AppStartTest : public ClientTest {
 
     const auto config = _folder / "remote_config.json";
     eng::FileIO::WriteText(config, nlohmann::json{{"server_release", {{"host", "127.0.0.1"}, {"port", server->Port()}}}}.dump());
+    // As the executable does: the layers above the app register their screens first.
+    BattleScreen::Install();
+    ResultScreens::Install();
+    ResultLinks::battleLogger = &BattleScreen::CurrentLogger;
     AppOptions options;
     options.headless = true;
     options.remoteConfig = config;
@@ -68,6 +78,8 @@ class AppStartTest : public ClientTest {
     eng::WorkerThread::JoinAll();
     GameUi::SetCurrent(nullptr);
     ScreenLinks::Reset();
+    ResultLinks::Reset();
+    AppGameUi::ResultOpeners() = {};
     StartupHooks::Current() = {};
     AppScenes::ClearParts();
     RemoteConfig::SetCurrent(nullptr);
@@ -78,6 +90,27 @@ class AppStartTest : public ClientTest {
   }
 
   AppBootstrap* Title() { return eng::Object::FindObjectOfType<AppBootstrap>(); }
+
+  // Whether the server was asked `name`.
+  bool Asked(const std::string& name) const {
+    for (const auto& entry : server->Entries("request")) {
+      if (entry["name"] == name) return true;
+    }
+    return false;
+  }
+
+  // A new player's way from the title to the main view: the unknown identity makes an account.
+  void ReachMainView() {
+    eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+    ASSERT_TRUE(PumpUntil([&] { return Title() && Title()->IsReady(); })) << "the title never got the address";
+    eng::PointerDriver finger;
+    finger.Tap({960, 300});
+    ASSERT_TRUE(PumpUntil([&] { return Message() != nullptr; })) << "no question for the unknown identity";
+    Message()->OnClickYes();
+    ASSERT_TRUE(PumpUntil([&] { return ViewManager::CurrentViewType() == ViewType::Main; }))
+        << "the main view was not shown";
+    ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
+  }
   // The message popup on screen, or null.
   static UIMessagePopup* Message() { return eng::Object::FindObjectOfType<UIMessagePopup>(); }
 
@@ -117,6 +150,30 @@ TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
   }));
   // Its answer is applied: the server's season, and no error shown.
   ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
+  EXPECT_EQ(eng::Object::FindObjectOfType<UIErrorMessagePopup>(), nullptr);
+}
+
+// A player who never plays a card against the server's bot: the match opens the battle screen,
+// the battle runs to its end in the frames, and the result the server made is fetched and shown.
+TEST_F(AppStartTest, AMatchedBattleRunsToItsEndAndItsResultIsShown) {
+  ReachMainView();
+  if (HasFatalFailure()) return;
+  const auto& cards = Session::Require().Cards();
+  ASSERT_TRUE(cards && !cards->empty()) << "the account has no starter cards";
+  // A new player names themselves before anything else opens.
+  GameClient::Instance().ChangeName("Tester");
+  ASSERT_TRUE(PumpUntil([] { return !Session::Require().IsEmptyName(); })) << "the name was not taken";
+
+  GameClient::Instance().StartMatchmaking(BattleType::Dual);
+  ASSERT_TRUE(PumpUntil([] { return ViewManager::CurrentViewType() == ViewType::Battle; })) << "no battle screen";
+  ASSERT_TRUE(PumpUntil([] { return Battle::Instance().State() == BattleState::Playing; })) << "the battle never started";
+  // About 15 battle seconds pass each second here; a Dual battle lasts at most a few minutes.
+  ASSERT_TRUE(PumpUntil([] { return Battle::Instance().State() == BattleState::Done; }, ms(120'000)))
+      << "the battle did not end; it reached tick " << Battle::Instance().Tick();
+  ASSERT_TRUE(PumpUntil([&] { return Asked("EndBattleReq"); })) << "the end was not reported";
+  ASSERT_TRUE(PumpUntil([&] { return eng::Object::FindObjectOfType<UIBattleResultPopup>() != nullptr; }, ms(20'000)))
+      << "no result popup";
+  EXPECT_TRUE(Asked("GetBattleResult"));
   EXPECT_EQ(eng::Object::FindObjectOfType<UIErrorMessagePopup>(), nullptr);
 }
 

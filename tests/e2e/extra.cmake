@@ -9,7 +9,7 @@ if(NOT sources)
   return()
 endif()
 add_executable(test_e2e ${sources})
-target_link_libraries(test_e2e PRIVATE net app cardlane_test_support)
+target_link_libraries(test_e2e PRIVATE net app battle_presentation screens cardlane_test_support)
 target_include_directories(test_e2e PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(test_e2e PRIVATE CARDLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   CARDLANE_NODE="$<$<BOOL:${CARDLANE_NODE}>:${CARDLANE_NODE}>")

@@ -139,7 +139,7 @@ async function localBattles(ctl) {
   const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: 'selftest-signing-key-0123456789abcdef' } } });
   const client = await new BareClient(port).connected;
   const request = async (name, body = {}) => {
-    const [code, bytes] = await client.emit('request', name, wire.encode(name, body));
+    const [code, bytes] = await client.emit('request', name, wire.encode(Wire.requestMessage(name), body));
     return { code, body: code === 1 ? wire.decode(Wire.responseMessage(name), bytes) : bytes };
   };
   assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 101);
@@ -150,17 +150,21 @@ async function localBattles(ctl) {
   assert.equal(user.mainDeck, 1);
   assert.deepEqual(decks.map((d) => d.cards), [1, 2, 3].map(() => cards.map((c) => c.id)));
 
+  assert.equal((await request('ChangeNameReq', { name: '  ' })).code, 500);
+  assert.equal((await request('ChangeNameReq', { name: ' Ann ' })).body.name, 'Ann');
+
   client.events.length = 0;
   assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
   await until('the match', () => client.events.some((e) => e.args[0] === 'MatchingSuccessNotify'));
   const { battle } = wire.decode('MatchingSuccessNotify', client.events.find((e) => e.args[0] === 'MatchingSuccessNotify').args[1]);
   assert.equal(battle.single, true);
   assert.deepEqual(battle.players.map((p) => [p.userId === user.id, p.team ?? 0, p.isBot ?? false]), [[true, 0, false], [false, 1, true]]);
+  assert.equal(battle.players[0].name, 'Ann');
   assert.equal(battle.players[1].cards.length, 8);
 
   assert.equal((await request('EndBattleReq', { winTeam: 0 })).code, 1);
   await until('the result notice', () => client.events.some((e) => e.args[0] === 'BattleResultCreateSuccessNotify'));
-  const result = await request('GetBattleResultReq', { battleId: battle.id });
+  const result = await request('GetBattleResult', { battleId: battle.id });
   assert.equal(result.code, 1);
   assert.equal(result.body.isWin, true);
   assert.equal(result.body.newLp, 20);

@@ -90,8 +90,9 @@ void AppParts::Install() {
     if (UIFader* fader = UIFader::Instance()) fader->Fade(to, seconds);
   };
 
-  AppScenes::AddPart(AppBootstrap::TitleScene, "overlays", &UIOverlays::Build);
-  AppScenes::AddPart(AppBootstrap::MainScene, "overlays", &UIOverlays::Build);
-  AppScenes::AddPart(AppBootstrap::MainScene, "views", &AppParts::BuildMainSceneViews);
+  using Order = AppScenes::PartOrder;
+  AppScenes::AddPart(AppBootstrap::TitleScene, "overlays", &UIOverlays::Build, Order::App);
+  AppScenes::AddPart(AppBootstrap::MainScene, "overlays", &UIOverlays::Build, Order::App);
+  AppScenes::AddPart(AppBootstrap::MainScene, "views", &AppParts::BuildMainSceneViews, Order::App);
   LobbyScreens::Install();
 }

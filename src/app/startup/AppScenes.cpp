@@ -14,7 +14,12 @@
 
 namespace {
 
-using PartList = std::vector<std::pair<std::string, AppScenes::Part>>;
+struct NamedPart {
+  std::string name;
+  AppScenes::PartOrder order;
+  AppScenes::Part part;
+};
+using PartList = std::vector<NamedPart>;
 
 std::map<std::string, PartList, std::less<>>& Parts() {
   static std::map<std::string, PartList, std::less<>> parts;
@@ -24,12 +29,15 @@ std::map<std::string, PartList, std::less<>>& Parts() {
 void BuildParts(std::string_view scene) {
   const auto found = Parts().find(scene);
   if (found == Parts().end()) return;
-  for (const auto& [name, part] : found->second) {
-    try {
-      if (part) part();
-    } catch (const std::exception& e) {
-      eng::Log::Platform(eng::LogLevel::Error,
-                         std::string(scene) + " scene: the part " + name + " failed: " + e.what());
+  for (const AppScenes::PartOrder order : {AppScenes::PartOrder::App, AppScenes::PartOrder::Screens}) {
+    for (const NamedPart& named : found->second) {
+      if (named.order != order || !named.part) continue;
+      try {
+        named.part();
+      } catch (const std::exception& e) {
+        eng::Log::Platform(eng::LogLevel::Error,
+                           std::string(scene) + " scene: the part " + named.name + " failed: " + e.what());
+      }
     }
   }
 }
@@ -41,15 +49,16 @@ void AppScenes::Register() {
   eng::SceneManager::Register(std::string(AppBootstrap::MainScene), &BuildMainScene);
 }
 
-void AppScenes::AddPart(std::string_view scene, const std::string& name, Part part) {
+void AppScenes::AddPart(std::string_view scene, const std::string& name, Part part, PartOrder order) {
   PartList& list = Parts()[std::string(scene)];
-  for (auto& [existing, builder] : list) {
-    if (existing == name) {
-      builder = std::move(part);
+  for (NamedPart& existing : list) {
+    if (existing.name == name) {
+      existing.part = std::move(part);
+      existing.order = order;
       return;
     }
   }
-  list.emplace_back(name, std::move(part));
+  list.push_back({name, order, std::move(part)});
 }
 
 void AppScenes::ClearParts() { Parts().clear(); }

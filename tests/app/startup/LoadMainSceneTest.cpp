@@ -92,13 +92,20 @@ TEST_F(MainSceneTest, PartsAreBuiltThenTheHooksRunAndAPartThatFailsIsLeftOut) {
     calls.push_back(eng::Object::FindObjectOfType<MainSceneBootstrap>() ? "views after bootstrap" : "views");
   };
   AppScenes::AddPart(AppBootstrap::MainScene, "broken", [] { throw std::runtime_error("no view template"); });
-  AppScenes::AddPart(AppBootstrap::MainScene, "views", [&] {
-    calls.push_back("part");
-    eng::GameObject::Create("Views");
+  // A screen installed before the app's own parts still finds them built.
+  AppScenes::AddPart(AppBootstrap::MainScene, "screen", [&] {
+    calls.push_back(harness.Find("Views") ? "screen on the views" : "screen alone");
   });
+  AppScenes::AddPart(
+      AppBootstrap::MainScene, "views",
+      [&] {
+        calls.push_back("part");
+        eng::GameObject::Create("Views");
+      },
+      AppScenes::PartOrder::App);
   eng::SceneManager::LoadScene(AppBootstrap::MainScene);
   AppScenes::ClearParts();
-  EXPECT_EQ(calls, (std::vector<std::string>{"part", "sound", "views after bootstrap"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"part", "screen on the views", "sound", "views after bootstrap"}));
   EXPECT_NE(harness.Find("Views"), nullptr);
 }
 

@@ -19,6 +19,8 @@
 //                     to the socket's account.
 //   EnterMainViewReq  needs a logged-in socket (101 NotLogined): season 1, ending in 30 days, with
 //                     the account's fresh season record and no mail.
+//   ChangeNameReq     needs a logged-in socket (101 NotLogined): the account takes the trimmed name
+//                     (a blank one is refused with 500); a new account's name is its id.
 //   StartMatchmakingReq, StartBattleReq, EndBattleReq, GetBattleResultReq
 //                     need a logged-in socket (101 NotLogined): a battle against a bot, its start,
 //                     end and result (lib/battles.js). Logins carry the starter collection.
@@ -27,6 +29,7 @@
 
 const crypto = require('crypto');
 const { LocalBattles } = require('./battles');
+const { Wire } = require('./wire');
 
 const ISSUER = 'cardlane-local-auth';
 const AuthType = { None: 0, Guest: 1, Id: 2, Firebase: 3 };
@@ -77,7 +80,7 @@ class Accounts {
   }
 
   addUser(id, binds) {
-    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0 };
+    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0, name: id, crystal: 100 };
     this.users.set(id, user);
     return user;
   }
@@ -91,14 +94,17 @@ class Accounts {
   }
 
   // The reply to a request, or null when the accounts do not answer this type.
-  handle(socket, name, body) {
+  handle(socket, typeName, body) {
     if (body === null) return null;
+    // Some types go out without their "Req" ending ("GetBattleResult").
+    const name = Wire.requestMessage(typeName);
     try {
       switch (name) {
         case 'CreateAccountReq': return this.create(body);
         case 'LoginReq': return this.login(socket, body);
         case 'BindAccountReq': return this.bind(socket, body);
         case 'EnterMainViewReq': return this.enterMainView(socket);
+        case 'ChangeNameReq': return this.changeName(socket, body);
         case 'StartMatchmakingReq':
         case 'StartBattleReq':
         case 'EndBattleReq':
@@ -158,7 +164,7 @@ class Accounts {
   loginData(user) {
     const { mainDeck, cards, decks } = this.battles.collection(user);
     return {
-      user: { id: user.id, name: user.id, gold: 1000, crystal: 100, coin: 5, mainDeck },
+      user: { id: user.id, name: user.name, gold: 1000, crystal: user.crystal, coin: 5, mainDeck },
       cards,
       decks,
       accountBinds: user.binds,
@@ -171,6 +177,15 @@ class Accounts {
   loggedIn(socket) {
     const userId = this.sessions.get(socket.id);
     return userId === undefined ? null : this.users.get(userId) ?? null;
+  }
+
+  changeName(socket, body) {
+    const user = this.loggedIn(socket);
+    if (!user) return { code: Code.NotLogined };
+    const name = String(body.name ?? '').trim();
+    if (!name) return { code: Code.InternalError, error: { context: 'the name is blank', stack: '' } };
+    user.name = name;
+    return { code: Code.Ok, body: { name, crystal: user.crystal } };
   }
 
   bind(socket, body) {

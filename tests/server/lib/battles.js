@@ -68,7 +68,7 @@ class LocalBattles {
     const id = `local-battle-${this.serial}`;
     const cards = this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
     const player = (userId, playerName, team, isBot) => ({ userId, name: playerName, tier: 1, lp: 0, team, isBot, cards });
-    const me = { ...player(user.id, user.id, Team.Red, false), lp: user.lp };
+    const me = { ...player(user.id, user.name, Team.Red, false), lp: user.lp };
     // A cooperative battle's third player is the side of the waves.
     const players = type === 'Coop'
       ? [me, player(`bot-${this.serial}`, 'Bot', Team.Red, true), player(`waves-${this.serial}`, 'Waves', Team.Blue, true)]
@@ -80,7 +80,7 @@ class LocalBattles {
     return {
       code: 1,
       body: {},
-      push: [{ name: 'MatchmakingStartNotify', body: { userId: user.id } }, { name: 'MatchingSuccessNotify', body: { battle } }],
+      push: [{ name: 'MatchingSuccessNotify', body: { battle } }],
     };
   }
 
