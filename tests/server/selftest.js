@@ -148,6 +148,7 @@ async function localBattles(ctl) {
   const { cards, decks, user } = login.loginData;
   assert.equal(cards.length, 8);
   assert.equal(user.mainDeck, 1);
+  assert.equal(user.avatar, cards[0].type);
   assert.deepEqual(decks.map((d) => d.cards), [1, 2, 3].map(() => cards.map((c) => c.id)));
 
   assert.equal((await request('ChangeNameReq', { name: '  ' })).code, 500);

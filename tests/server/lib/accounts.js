@@ -164,7 +164,8 @@ class Accounts {
   loginData(user) {
     const { mainDeck, cards, decks } = this.battles.collection(user);
     return {
-      user: { id: user.id, name: user.name, gold: 1000, crystal: user.crystal, coin: 5, mainDeck },
+      // A new player shows as their first hero in the lobby.
+      user: { id: user.id, name: user.name, avatar: cards[0]?.type ?? 0, gold: 1000, crystal: user.crystal, coin: 5, mainDeck },
       cards,
       decks,
       accountBinds: user.binds,
