@@ -50,8 +50,8 @@ namespace {
 const eng::Color TabOnColor{0.95f, 0.6f, 0.15f, 1.0f};
 const eng::Color TabOffColor{0.25f, 0.28f, 0.36f, 1.0f};
 constexpr eng::Vector2 PageSize{1600.0f, 760.0f};
-constexpr eng::Vector2 GridPosition{0.0f, -60.0f};
-constexpr eng::Vector2 GridSize{1500.0f, 640.0f};
+constexpr eng::Vector2 GridPosition{0.0f, -50.0f};
+constexpr eng::Vector2 GridSize{1500.0f, 600.0f};
 constexpr int GridColumns = 4;
 
 void TabButton(eng::Transform& row, ShopViewTab type, float x, const std::string& label) {
