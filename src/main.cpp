@@ -7,13 +7,8 @@
 #include "app/startup/AppStartup.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/AppPaths.h"
-#include "battle/presentation/BattleScreen.h"
 #include "platform/ui/Gallery.h"
-#include "screens/mail/MailScreens.h"
-#include "screens/missions/MissionScreens.h"
-#include "screens/modes/GameModeScreens.h"
-#include "screens/results/ResultLinks.h"
-#include "screens/results/ResultScreens.h"
+#include "screens/ClientScreens.h"
 
 namespace {
 
@@ -62,12 +57,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     // The layers above the app register their screens with it; the app cannot see them.
-    BattleScreen::Install();
-    GameModeScreens::Install();
-    ResultScreens::Install();
-    ResultLinks::battleLogger = &BattleScreen::CurrentLogger;
-    MailScreens::Install();
-    MissionScreens::Install();
+    ClientScreens::Install();
     return AppStartup::Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cardlane: %s\n", e.what());

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/hud/HudLinks.h"
 #include "app/startup/AppBootstrap.h"
-#include "battle/presentation/BattleScreen.h"
 #include "battle/simulation/Battle.h"
 #include "app/startup/AppScenes.h"
 #include "app/startup/StartupHooks.h"
@@ -33,7 +33,7 @@
 #include "platform/ui/PointerDriver.h"
 #include "platform/ui/UISystem.h"
 #include "screens/results/ResultLinks.h"
-#include "screens/results/ResultScreens.h"
+#include "screens/ClientScreens.h"
 #include "screens/results/UIBattleResultPopup.h"
 
 namespace e2e {
@@ -62,9 +62,7 @@ class AppStartTest : public ClientTest {
     const auto config = _folder / "remote_config.json";
     eng::FileIO::WriteText(config, nlohmann::json{{"server_release", {{"host", "127.0.0.1"}, {"port", server->Port()}}}}.dump());
     // As the executable does: the layers above the app register their screens first.
-    BattleScreen::Install();
-    ResultScreens::Install();
-    ResultLinks::battleLogger = &BattleScreen::CurrentLogger;
+    ClientScreens::Install();
     AppOptions options;
     options.headless = true;
     options.remoteConfig = config;
@@ -79,6 +77,7 @@ class AppStartTest : public ClientTest {
     GameUi::SetCurrent(nullptr);
     ScreenLinks::Reset();
     ResultLinks::Reset();
+    HudLinks::Reset();
     AppGameUi::ResultOpeners() = {};
     StartupHooks::Current() = {};
     AppScenes::ClearParts();
@@ -160,7 +159,7 @@ TEST_F(AppStartTest, AMatchedBattleRunsToItsEndAndItsResultIsShown) {
   if (HasFatalFailure()) return;
   const auto& cards = Session::Require().Cards();
   ASSERT_TRUE(cards && !cards->empty()) << "the account has no starter cards";
-  // A new player names themselves before anything else opens.
+  // A new player names themselves before anything else opens (here without the naming popup).
   GameClient::Instance().ChangeName("Tester");
   ASSERT_TRUE(PumpUntil([] { return !Session::Require().IsEmptyName(); })) << "the name was not taken";
 
