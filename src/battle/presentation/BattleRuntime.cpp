@@ -3,12 +3,7 @@
 #include <utility>
 
 #include "app/views/ViewManager.h"
-#include "battle/presentation/AnimationSystem.h"
-#include "battle/presentation/BattleFxSystem.h"
-#include "battle/presentation/CharacterAoeViews.h"
-#include "battle/presentation/CharacterFadeSystem.h"
-#include "battle/presentation/DamageFeedbackSystem.h"
-#include "battle/presentation/FlashSystem.h"
+#include "battle/presentation/PresentationSystems.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/BattleLogger.h"
 #include "battle/simulation/BattleSystem.h"
@@ -17,14 +12,8 @@
 
 BattleRuntime::BattleRuntime(BattleContext& context, Options options)
     : _context(context), _system(&BattleSystem::Install(context)) {
-  ecs::World& world = context.EntityWorld();
   if (options.presentation) {
-    world.AddSystem<AnimationSystem>(ecs::UpdateGroup::Normal, context);
-    world.AddSystem<FlashSystem>(ecs::UpdateGroup::Normal);
-    world.AddSystem<CharacterFadeSystem>(ecs::UpdateGroup::Normal);
-    world.AddSystem<DamageFeedbackSystem>(ecs::UpdateGroup::Normal, context);
-    world.AddSystem<BattleFxSystem>(ecs::UpdateGroup::Normal, context, [] { return ViewManager::CurrentViewType(); });
-    _system->Aoes().SetViews(std::make_shared<CharacterAoeViews>());
+    PresentationSystems::Install(context, *_system, [] { return ViewManager::CurrentViewType(); });
   }
   _logger = std::make_unique<BattleLogger>(context, std::move(options.version));
   eng::Engine& engine = eng::Engine::Instance();

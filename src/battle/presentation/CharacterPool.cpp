@@ -105,9 +105,14 @@ void CharacterPool::Clear() {
 
 void CharacterPool::OnEnable() {
   _viewChanged = EventBus::Instance().viewChanged.Subscribe([this](const ViewChangeEventData&) { OnViewChanged(); });
+  if (!_avatarBodies) _avatarBodies = std::make_unique<CharacterAvatarBodies>(*this);
+  AvatarBodies::Install(*_avatarBodies, Lifetime());
 }
 
-void CharacterPool::OnDisable() { _viewChanged.Reset(); }
+void CharacterPool::OnDisable() {
+  _viewChanged.Reset();
+  AvatarBodies::Uninstall();
+}
 
 void CharacterPool::OnViewChanged() {
   if (_pools.empty()) {

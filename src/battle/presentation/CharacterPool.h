@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/presentation/CharacterAvatarBodies.h"
 #include "foundation/events/GameEvent.h"
 #include "foundation/singletons/Singleton.h"
 #include "platform/anim/RigData.h"
@@ -60,4 +61,6 @@ class CharacterPool : public Singleton<CharacterPool> {
 
   std::map<std::string, Pool, std::less<>> _pools;
   EventSubscription _viewChanged;
+  // The lobby's avatars come from this pool while it is enabled.
+  std::unique_ptr<CharacterAvatarBodies> _avatarBodies;
 };

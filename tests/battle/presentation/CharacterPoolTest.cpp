@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PresentationFixture.h"
+#include "app/lobby/AvatarBodies.h"
 #include "battle/presentation/GameObjectEntity.h"
 #include "battle/presentation/Rigidbody2D.h"
 #include "battle/simulation/UnitTimingTable.h"
@@ -91,6 +92,26 @@ TEST_F(CharacterPoolTest, AReturnedRigServesTheNextCharacterOfItsCard) {
   Character* second = characterPool->Get(kGoblinGang, false);
   EXPECT_EQ(&second->Body()->GetGameObject(), &rig);
   EXPECT_TRUE(rig.ActiveInHierarchy());
+}
+
+// The lobby takes its avatars from the pool while the pool is enabled, and its stand-in otherwise.
+TEST_F(CharacterPoolTest, LobbyAvatarsArePooledCharactersWhileThePoolIsEnabled) {
+  AvatarBodies& bodies = AvatarBodies::Current();
+  eng::GameObject* body = bodies.Get(kGoblinGang, true);
+  ASSERT_NE(body, nullptr);
+  Character* character = body->GetComponent<Character>();
+  ASSERT_NE(character, nullptr);
+  EXPECT_FLOAT_EQ(character->Body()->LocalScale().y, 0.12f);
+  eng::GameObject& rig = character->Body()->GetGameObject();
+  bodies.SetAlpha(*body, 0.25f);
+  EXPECT_FLOAT_EQ(Alpha(*character), 0.25f);
+  bodies.Return(*body);
+  EXPECT_EQ(rig.GetTransform().Parent(), &characterPool->GetTransform()) << "the rig went back to the pool";
+
+  characterPool->GetGameObject().SetActive(false);
+  EXPECT_NE(&AvatarBodies::Current(), &bodies) << "a disabled pool leaves the lobby to its stand-in";
+  characterPool->GetGameObject().SetActive(true);
+  EXPECT_EQ(&AvatarBodies::Current(), &bodies);
 }
 
 TEST_F(CharacterPoolTest, ARigReturnedMidShakeComesBackAtRest) {
