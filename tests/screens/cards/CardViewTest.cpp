@@ -372,4 +372,22 @@ TEST_F(CardScreensTest, BuildPutsTheCardViewAmongTheMainScenesViews) {
   EXPECT_NO_THROW(UIPopupManager::Require().LoadTemplate<UISetPreferredCardsPopup>());
 }
 
+TEST_F(CardScreensTest, UntilItsFirstArrivalTheScreenShowsItsSpinnerAndNoCard) {
+  CardView& view = CardView::Create(canvas.GetTransform());
+  view.Initialize();
+  harness.Step();
+  const UICardDescription& description = *view.GetGameObject().GetComponentInChildren<UICardDescription>();
+  EXPECT_TRUE(view.loading->spinner->ActiveSelf());
+  EXPECT_TRUE(description.loading->ActiveSelf());
+  EXPECT_FALSE(description.contexts.front()->ActiveSelf());
+  EXPECT_EQ(view.SelectedCard(), nullptr);
+  // Showing before the first arrival waits for it; arriving fills the screen once.
+  view.Show();
+  EXPECT_FALSE(view.IsReady());
+  view.Ready();
+  EXPECT_TRUE(view.IsReady());
+  EXPECT_FALSE(view.loading->spinner->ActiveSelf());
+  EXPECT_FALSE(description.loading->ActiveSelf());
+}
+
 }  // namespace
