@@ -102,13 +102,13 @@ TEST_F(AccountPopupsTest, TheLinkPopupMarksTheLinkedProviders) {
 
 TEST_F(AccountPopupsTest, ALinkRemembersTheProviderAndCloses) {
   SignIn({});
-  UIAccountLinkPopup& popup = OpenLink();
-  popup.OnClickGoogle();
+  const eng::Handle<UIAccountLinkPopup> popup(OpenLink());
+  popup->OnClickGoogle();
   Settle();
   EXPECT_EQ(MessageShown(), Text("CONTEXT_MESSAGE_POPUP_LINK_SUCCESS"));
   EXPECT_EQ(LocalAuthInfo::Load(),
             (LocalAuthInfo{AuthType::Firebase, "stored-id", "stored-token", FirebaseAuthProvider::Google}));
-  EXPECT_TRUE(popup.IsClosed());
+  EXPECT_TRUE(!popup || popup->IsClosed()) << "closed, and gone a frame later";
   EXPECT_TRUE(SDK::Auth::IsLinkedProvider(FirebaseAuthProvider::Google));
 }
 
