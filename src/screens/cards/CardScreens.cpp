@@ -5,6 +5,7 @@
 
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
+#include "app/ui/ScreenLinks.h"
 #include "app/views/ViewManager.h"
 #include "screens/cards/CardView.h"
 #include "screens/cards/UICardListItem.h"
@@ -12,7 +13,11 @@
 #include "screens/decks/UIDeckChangePopup.h"
 #include "screens/decks/UISetPreferredCardsPopup.h"
 
-void CardScreens::Install() { AppScenes::AddPart(AppBootstrap::MainScene, std::string(ScenePart), &CardScreens::Build); }
+void CardScreens::Install() {
+  // The loot-box screen's button opens the preferred heroes' editor.
+  ScreenLinks::preferredCardsPopup = [] { UISetPreferredCardsPopup::Show(); };
+  AppScenes::AddPart(AppBootstrap::MainScene, std::string(ScenePart), &CardScreens::Build);
+}
 
 void CardScreens::RegisterTemplates() {
   UICardListItem::RegisterTemplate();

@@ -47,7 +47,7 @@ void UIRankListItem::Refresh() {
 }
 
 void UIRankListItem::OnClickInfo() {
-  ScreenLinks::Run(ScreenLinks::userInfoPopup, "userInfoPopup", _source.userId);
+  ScreenLinks::Run(ScreenLinks::userInfoPopup, "the player profile", _source.userId);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/hud/HudLinks.h"
+#include "app/ui/ShownToasts.h"
 #include "app/hud/MainHud.h"
 #include "app/hud/UIFindingGameStateWidget.h"
 #include "app/hud/UIMainMenu.h"
@@ -61,17 +62,8 @@ class HudWorld : public ViewWorld {
     return *found;
   }
   std::vector<std::string> Toasts() const {
-    const auto& queue = UIAlerter::Instance()->Queue();
-    std::vector<std::string> texts(queue.begin(), queue.end());
-    // The first of a burst is on screen already, out of the queue.
-    const eng::Transform& root = UIAlerter::Instance()->GetTransform();
-    std::vector<std::string> shown;
-    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-      const eng::GameObject& toast = root.GetChild(i).GetGameObject();
-      if (toast.ActiveSelf()) shown.push_back(toast.GetComponentInChildren<eng::Text>(true)->GetText());
-    }
-    shown.insert(shown.end(), texts.begin(), texts.end());
-    return shown;
+    const std::deque<std::string> shown = ShownToasts();
+    return {shown.begin(), shown.end()};
   }
 
   ViewManager* views = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CardWorld.h"
+#include "app/ui/ShownToasts.h"
 #include "app/ui/AppGameUi.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIOverlays.h"
@@ -107,15 +108,7 @@ class CardScreenWorld : public CardWorld {
 
   // The toasts on screen, then those waiting.
   static std::deque<std::string> Toasts() {
-    const UIAlerter& alerter = *UIAlerter::Instance();
-    std::deque<std::string> texts;
-    const eng::Transform& root = alerter.GetTransform();
-    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-      const eng::GameObject& toast = root.GetChild(i).GetGameObject();
-      if (toast.ActiveSelf()) texts.push_back(toast.GetComponentInChildren<eng::Text>(true)->GetText());
-    }
-    texts.insert(texts.end(), alerter.Queue().begin(), alerter.Queue().end());
-    return texts;
+    return ShownToasts();
   }
   template <class T>
   static T* Open() {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CardScreenWorld.h"
+#include "app/startup/AppScenes.h"
+#include "app/ui/ScreenLinks.h"
 #include "app/views/ViewManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
@@ -370,6 +372,17 @@ TEST_F(CardScreensTest, BuildPutsTheCardViewAmongTheMainScenesViews) {
   // Its templates came with it.
   EXPECT_NO_THROW(UIPopupManager::Require().LoadTemplate<UIHeroLevelUpPopup>());
   EXPECT_NO_THROW(UIPopupManager::Require().LoadTemplate<UISetPreferredCardsPopup>());
+}
+
+TEST_F(CardScreensTest, InstallLinksThePreferredHeroesEditor) {
+  eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views");
+  views.GetGameObject().AddComponent<ViewManager>();
+  CardScreens::Install();
+  CardScreens::Build();
+  ScreenLinks::Run(ScreenLinks::preferredCardsPopup, "the preferred heroes popup");
+  EXPECT_NE(UIPopupManager::Require().Find<UISetPreferredCardsPopup>(), nullptr);
+  ScreenLinks::Reset();
+  AppScenes::ClearParts();
 }
 
 TEST_F(CardScreensTest, UntilItsFirstArrivalTheScreenShowsItsSpinnerAndNoCard) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/ShownToasts.h"
 #include "app/ui/AppGameUi.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIAlerter.h"
@@ -106,15 +107,7 @@ class ModesWorld : public ::testing::Test {
 
   // The toasts on screen, then those waiting to be shown.
   static std::deque<std::string> Toasts() {
-    const UIAlerter& alerter = *UIAlerter::Instance();
-    std::deque<std::string> texts;
-    const eng::Transform& root = alerter.GetTransform();
-    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-      const eng::GameObject& toast = root.GetChild(i).GetGameObject();
-      if (toast.ActiveSelf()) texts.push_back(toast.GetComponentInChildren<eng::Text>(true)->GetText());
-    }
-    texts.insert(texts.end(), alerter.Queue().begin(), alerter.Queue().end());
-    return texts;
+    return ShownToasts();
   }
 
   // The open popup of that class, or null.
