@@ -141,12 +141,7 @@ TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
   ASSERT_TRUE(PumpUntil([&] { return ViewManager::CurrentViewType() == ViewType::Main; }))
       << "the main view was not shown";
   // The main view tells the server it was entered.
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const auto& entry : server->Entries("request")) {
-      if (entry["name"] == "EnterMainViewReq") return true;
-    }
-    return false;
-  }));
+  ASSERT_TRUE(PumpUntil([&] { return Asked("EnterMainViewReq"); }));
   // Its answer is applied: the server's season, and no error shown.
   ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
   EXPECT_EQ(eng::Object::FindObjectOfType<UIErrorMessagePopup>(), nullptr);
