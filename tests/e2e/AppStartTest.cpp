@@ -45,7 +45,10 @@ class AppStartTest : public ClientTest {
  protected:
   static constexpr const char* Key = "app-start-test-signing-key-0123456789abcdef";
 
-  nlohmann::json ServerOptions() const override { return {{"accounts", {{"key", Key}}}}; }
+  // The lone player meets the bot at once.
+  nlohmann::json ServerOptions() const override {
+    return {{"accounts", {{"key", Key}, {"battles", {{"botDelayMs", 0}}}}}};
+  }
 
   void SetUp() override {
     ClientTest::SetUp();

@@ -134,44 +134,207 @@ class BareClient {
   }
 }
 
-// Local play: a logged-in account owns starter decks, matches a bot at once and gets a result.
-async function localBattles(ctl) {
-  const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: 'selftest-signing-key-0123456789abcdef' } } });
+// A guest account logged in on a socket of its own, and its request helper.
+async function guest(port, name) {
   const client = await new BareClient(port).connected;
-  const request = async (name, body = {}) => {
-    const [code, bytes] = await client.emit('request', name, wire.encode(Wire.requestMessage(name), body));
-    return { code, body: code === 1 ? wire.decode(Wire.responseMessage(name), bytes) : bytes };
+  const request = async (type, body = {}) => {
+    const [code, bytes] = await client.emit('request', type, wire.encode(Wire.requestMessage(type), body));
+    return { code, body: code === 1 ? wire.decode(Wire.responseMessage(type), bytes) : bytes };
   };
-  assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 101);
-  const guest = (await request('CreateAccountReq', { authType: 1 })).body;
-  const login = (await request('LoginReq', { authType: 1, authId: guest.authId, authToken: guest.authToken })).body;
-  const { cards, decks, user } = login.loginData;
+  const login = async (credentials) => (await request('LoginReq', { authType: 1, ...credentials })).body;
+  const credentials = (await request('CreateAccountReq', { authType: 1 })).body;
+  const logged = await login({ authId: credentials.authId, authToken: credentials.authToken });
+  if (name) await request('ChangeNameReq', { name });
+  // The pushes of one type so far, decoded.
+  const pushes = (type) => client.events.filter((e) => e.event === 'notify' && e.args[0] === type).map((e) => wire.decode(type, e.args[1]));
+  const pushed = (type, count = 1) => until(`${count} ${type}`, () => pushes(type).length >= count && pushes(type));
+  return { client, request, login, credentials, user: logged.loginData.user, loginData: logged.loginData, pushes, pushed };
+}
+
+const KEY = 'selftest-signing-key-0123456789abcdef';
+
+// Local play: a logged-in account owns starter decks, meets the bot (here at once) and gets a result.
+async function localBattles(ctl) {
+  const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: KEY, battles: { botDelayMs: 0 } } } });
+  const bare = await new BareClient(port).connected;
+  assert.equal((await bare.emit('request', 'StartMatchmakingReq', wire.encode('StartMatchmakingReq', { type: 'Dual' })))[0], 101);
+  bare.close();
+  const ann = await guest(port);
+  const { cards, decks, user } = ann.loginData;
   assert.equal(cards.length, 8);
   assert.equal(user.mainDeck, 1);
   assert.equal(user.avatar, cards[0].type);
   assert.deepEqual(decks.map((d) => d.cards), [1, 2, 3].map(() => cards.map((c) => c.id)));
 
-  assert.equal((await request('ChangeNameReq', { name: '  ' })).code, 500);
-  assert.equal((await request('ChangeNameReq', { name: ' Ann ' })).body.name, 'Ann');
+  assert.equal((await ann.request('ChangeNameReq', { name: '  ' })).code, 500);
+  assert.equal((await ann.request('ChangeNameReq', { name: ' Ann ' })).body.name, 'Ann');
 
-  client.events.length = 0;
-  assert.equal((await request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
-  await until('the match', () => client.events.some((e) => e.args[0] === 'MatchingSuccessNotify'));
-  const { battle } = wire.decode('MatchingSuccessNotify', client.events.find((e) => e.args[0] === 'MatchingSuccessNotify').args[1]);
+  assert.equal((await ann.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
+  const { battle } = (await ann.pushed('MatchingSuccessNotify'))[0];
   assert.equal(battle.single, true);
   assert.deepEqual(battle.players.map((p) => [p.userId === user.id, p.team ?? 0, p.isBot ?? false]), [[true, 0, false], [false, 1, true]]);
   assert.equal(battle.players[0].name, 'Ann');
   assert.equal(battle.players[1].cards.length, 8);
+  assert.equal((await ann.request('StartBattleReq')).code, 1);
+  await ann.pushed('BattleStartNotify');
 
-  assert.equal((await request('EndBattleReq', { winTeam: 0 })).code, 1);
-  await until('the result notice', () => client.events.some((e) => e.args[0] === 'BattleResultCreateSuccessNotify'));
-  const result = await request('GetBattleResult', { battleId: battle.id });
+  assert.equal((await ann.request('GetBattleResult', { battleId: battle.id })).code, 307);
+  assert.equal((await ann.request('EndBattleReq', { winTeam: 0 })).code, 1);
+  await ann.pushed('BattleResultCreateSuccessNotify');
+  const result = await ann.request('GetBattleResult', { battleId: battle.id });
   assert.equal(result.code, 1);
   assert.equal(result.body.isWin, true);
-  assert.equal(result.body.newLp, 20);
+  assert.ok(result.body.newLp >= 18 && result.body.newLp <= 25, `a first win gives 18 to 25 points, not ${result.body.newLp}`);
+  assert.equal(result.body.incCoin, 30);
   assert.ok(result.body.totalRecord && result.body.dailyRecord);
-  assert.equal((await request('GetBattleResultReq', { battleId: 'other' })).code, 500);
-  client.close();
+  assert.equal(result.body.totalRecord.dualWinCount, 1);
+  assert.equal((await ann.request('GetBattleResultReq', { battleId: 'other' })).code, 306);
+  // The result fetched, the battle is over: a login no longer carries it.
+  assert.equal((await ann.login({ authId: ann.credentials.authId, authToken: ann.credentials.authToken })).battleToken, '');
+  ann.client.close();
+  await ctl('DELETE', `/instances/${id}`);
+}
+
+// Two players who wait at the same time meet; the server relays every step data to both, the
+// sender included, lets one go on alone only once the other is gone, and makes one result.
+async function lockstepBattles(ctl) {
+  const peerTimeoutMs = 300;
+  const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: KEY, battles: { botDelayMs: 60000, peerTimeoutMs } } } });
+  const battles = async () => ctl('GET', `/instances/${id}/battles`);
+  const ann = await guest(port, 'Ann');
+  const bob = await guest(port, 'Bob');
+
+  assert.equal((await ann.request('StopMatchmakingReq')).code, 107);
+  assert.equal((await ann.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
+  assert.equal((await ann.request('StopMatchmakingReq')).code, 1);
+  assert.equal((await ann.request('StartMatchmakingReq', { type: 'Coop' })).code, 1);
+  assert.equal((await bob.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
+  await sleep(50);
+  assert.equal(ann.pushes('MatchingSuccessNotify').length + bob.pushes('MatchingSuccessNotify').length, 0, 'other types do not meet');
+  assert.equal((await ann.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
+  const [{ battle }] = await ann.pushed('MatchingSuccessNotify');
+  assert.deepEqual((await bob.pushed('MatchingSuccessNotify'))[0].battle, battle, 'both see one battle');
+  assert.equal(battle.single, false);
+  assert.deepEqual(battle.players.map((p) => [p.name, p.team ?? 0, p.isBot ?? false]), [['Bob', 0, false], ['Ann', 1, false]]);
+
+  // The start goes to both once both started.
+  assert.equal((await ann.request('SynchronizeBattle', { step: { id: ann.user.id, step: 1 } })).code, 1);
+  assert.equal((await ann.request('StartBattleReq')).code, 1);
+  await sleep(50);
+  assert.equal(ann.pushes('BattleStartNotify').length, 0, 'the start waits for the other player');
+  assert.equal((await bob.request('StartBattleReq')).code, 1);
+  await Promise.all([ann.pushed('BattleStartNotify'), bob.pushed('BattleStartNotify')]);
+
+  // Every step data reaches both, the sender's own included, as the sender's; a repeat does not.
+  const step = { id: 'someone-else', step: 2, tick: 20, randState: 0xfedcba98, cmds: [{ playerNo: 1, id: 3, type: 1001, level: 1, stack: 0, tick: 35 }] };
+  assert.equal((await bob.request('SynchronizeBattle', { step })).code, 1);
+  assert.equal((await bob.request('SynchronizeBattle', { step })).code, 1);
+  const relayed = (await Promise.all([ann.pushed('BattleSynchronizeNotify', 2), bob.pushed('BattleSynchronizeNotify', 2)])).map((list) => list.map((p) => p.step));
+  assert.deepEqual(relayed[0], relayed[1]);
+  assert.deepEqual(relayed[0][1], { ...step, id: bob.user.id });
+  await sleep(50);
+  assert.equal(ann.pushes('BattleSynchronizeNotify').length, 2);
+
+  // A rejoining login carries the battle's token and every step so far; the other hears of it.
+  const again = await bob.login({ authId: bob.credentials.authId, authToken: bob.credentials.authToken });
+  assert.ok(again.battleToken);
+  assert.deepEqual(again.steps.map((s) => [s.id, s.step]), [[ann.user.id, 1], [bob.user.id, 2]]);
+  assert.equal((await ann.pushed('PlayerBattleEnterNotify'))[0].player.userId, bob.user.id);
+
+  // While the other answers, nobody goes on alone; once it is silent longer than the time-out,
+  // the request is granted.
+  assert.equal((await ann.request('SwitchToSingleBattle')).code, 128);
+  await sleep(peerTimeoutMs / 2);
+  assert.equal((await bob.request('ReportAlive')).code, 1);
+  await sleep(peerTimeoutMs / 2 + 50);
+  assert.equal((await ann.request('SwitchToSingleBattle')).code, 128);
+  await sleep(peerTimeoutMs + 50);
+  assert.equal((await ann.request('SwitchToSingleBattle')).code, 1);
+  assert.equal((await ann.request('ReportCorruptBattle', { logs: ['{"tick":1}', '{"tick":2}'] })).code, 1);
+
+  // The one who went on alone reports the end; the one left behind loses.
+  assert.equal((await ann.request('EndBattleReq', { winTeam: 1 })).code, 1);
+  await ann.pushed('BattleResultCreateSuccessNotify');
+  const won = (await ann.request('GetBattleResult', { battleId: battle.id })).body;
+  assert.equal(won.isWin, true);
+  assert.ok(won.newLp > won.oldLp);
+  let [described] = await battles();
+  assert.deepEqual(described.corrupt.map((c) => [c.userId, c.lines]), [[ann.user.id, 2]]);
+  assert.equal(described.players.length, 2);
+  assert.equal(described.result.players[bob.user.id].isWin, false);
+  assert.equal((await bob.request('EndBattleReq', { winTeam: 0 })).code, 1);
+  await bob.pushed('BattleResultCreateSuccessNotify');
+  assert.equal((await bob.request('GetBattleResult', { battleId: battle.id })).body.isWin, false);
+  assert.equal((await bob.request('SynchronizeBattle', { step })).code, 301);
+
+  // Two ends that disagree make no result.
+  await ann.request('StartMatchmakingReq', { type: 'Dual' });
+  await bob.request('StartMatchmakingReq', { type: 'Dual' });
+  const second = (await bob.pushed('MatchingSuccessNotify', 2))[1].battle;
+  await ann.request('EndBattleReq', { winTeam: 0 });
+  await bob.request('EndBattleReq', { winTeam: 1 });
+  assert.equal((await bob.pushed('BattleResultCreateFailNotify'))[0].battleId, second.id);
+  assert.equal((await ann.request('GetBattleResult', { battleId: second.id })).code, 307);
+
+  // A player who leaves loses at once; the other no longer waits for them.
+  await ann.request('StartMatchmakingReq', { type: 'Dual' });
+  await bob.request('StartMatchmakingReq', { type: 'Dual' });
+  const third = (await bob.pushed('MatchingSuccessNotify', 3))[2].battle;
+  assert.equal((await bob.request('LeaveBattleReq')).code, 1);
+  assert.equal((await ann.pushed('PlayerBattleLeaveNotify'))[0].userId, bob.user.id);
+  assert.equal((await ann.request('SwitchToSingleBattle')).code, 1);
+  await ann.request('EndBattleReq', { winTeam: third.players.find((p) => p.userId === ann.user.id).team ?? 0 });
+  await ann.pushed('BattleResultCreateSuccessNotify', 2);
+  [, , described] = await battles();
+  assert.equal(described.id, third.id);
+  assert.deepEqual([described.result.players[ann.user.id].isWin, described.result.players[bob.user.id].isWin], [true, false]);
+
+  // A player whose socket goes is announced to the other.
+  await ann.request('StartMatchmakingReq', { type: 'Dual' });
+  await bob.request('StartMatchmakingReq', { type: 'Dual' });
+  await bob.pushed('MatchingSuccessNotify', 4);
+  bob.client.close();
+  assert.equal((await ann.pushed('PlayerBattleLeaveNotify', 2))[1].userId, bob.user.id);
+  ann.client.close();
+  await ctl('DELETE', `/instances/${id}`);
+}
+
+// Custom battles: an invitation by name to a player online, answered by joining or rejecting;
+// the one who invites may withdraw it.
+async function customBattles(ctl) {
+  const { id, port } = await ctl('POST', '/instances', { options: { accounts: { key: KEY, battles: { botDelayMs: -1 } } } });
+  const ann = await guest(port, 'Ann');
+  const bob = await guest(port, 'Bob');
+  const invite = (who, targetName) => who.request('CreateCustomBattle', { type: 'Dual', targetName });
+  for (const [name, code] of [['Nobody', 300], ['Ann', 126], ['Bob', 1], ['Bob', 119]]) {
+    assert.equal((await invite(ann, name)).code, code, `an invitation of ${name}`);
+  }
+  const [invitation] = await bob.pushed('CustomBattleInviteNotify');
+  assert.deepEqual([invitation.senderName, invitation.senderAvatar], ['Ann', ann.user.avatar]);
+  assert.equal((await bob.request('RejectCustomBattleInvite', { battleId: invitation.battleId })).code, 1);
+  await ann.pushed('CustomBattleInviteRejectNotify');
+  assert.equal((await bob.request('JoinCustomBattle', { battleId: invitation.battleId })).code, 308);
+
+  assert.equal((await invite(ann, 'Bob')).code, 1);
+  const [, withdrawn] = await bob.pushed('CustomBattleInviteNotify', 2);
+  assert.equal((await ann.request('DestroyCustomBattle')).code, 1);
+  assert.equal((await bob.request('JoinCustomBattle', { battleId: withdrawn.battleId })).code, 308);
+
+  assert.equal((await invite(ann, 'Bob')).code, 1);
+  const [, , accepted] = await bob.pushed('CustomBattleInviteNotify', 3);
+  assert.equal((await ann.request('RejectCustomBattleInvite', { battleId: accepted.battleId })).code, 308, 'only the invited answers');
+  assert.equal((await bob.request('JoinCustomBattle', { battleId: accepted.battleId })).code, 1);
+  const [{ battle }] = await ann.pushed('MatchingSuccessNotify');
+  assert.equal(battle.custom, true);
+  assert.deepEqual(battle.players.map((p) => p.name), ['Ann', 'Bob']);
+  assert.equal((await invite(ann, 'Bob')).code, 109, 'a player in a battle is not invited');
+  await ann.request('EndBattleReq', { winTeam: 0 });
+  await bob.request('EndBattleReq', { winTeam: 0 });
+  await ann.pushed('BattleResultCreateSuccessNotify');
+  const result = (await ann.request('GetBattleResult', { battleId: battle.id })).body;
+  assert.deepEqual([result.custom, result.isWin, result.newLp, result.oldLp], [true, true, 0, 0]);
+  ann.client.close();
+  bob.client.close();
   await ctl('DELETE', `/instances/${id}`);
 }
 
@@ -281,6 +444,8 @@ async function main() {
     await assert.rejects(ctl('GET', at('/log')), /no instance/);
 
     await localBattles(ctl);
+    await lockstepBattles(ctl);
+    await customBattles(ctl);
     console.log('test server self-test passed');
   } finally {
     server.kill('SIGTERM');

@@ -4,7 +4,7 @@
 // scenarios, and an HTTP control channel for the tests (README.md).
 //
 //   node server.js [--port N] [--control-port N] [--port-file PATH] [--scenario FILE]
-//                  [--lifetime SECONDS] [--parent-pid PID] [--quiet]
+//                  [--lifetime SECONDS] [--parent-pid PID] [--bot-delay-ms N] [--quiet]
 //   node server.js --daemon --port-file PATH [options]   starts one in the background, returns
 //                                                        once it listens
 //   node server.js --stop --port-file PATH               stops the one the file names
@@ -47,6 +47,7 @@ function parseArgs(argv) {
       case '--proto': args.proto = path.resolve(value(i++)); break;
       case '--lifetime': args.lifetime = number(i++); break;
       case '--parent-pid': args.parentPid = number(i++); break;
+      case '--bot-delay-ms': args.botDelayMs = number(i++); break;
       case '--quiet': args.quiet = true; break;
       case '--daemon': args.daemon = true; break;
       case '--stop': args.stop = true; break;
@@ -120,7 +121,9 @@ async function serve(args) {
   // Local play: with the client's sign-in key in the environment, the default instance keeps
   // accounts whose ID tokens it verifies with that key.
   const key = process.env.CARDLANE_AUTH_KEY;
-  const mainOptions = key ? { accounts: { key } } : {};
+  // --bot-delay-ms: how long a lone player waits before meeting the bot (scripts, screenshots).
+  const battles = args.botDelayMs === undefined ? {} : { botDelayMs: args.botDelayMs };
+  const mainOptions = key ? { accounts: { key, battles } } : {};
   const main = await createInstance({ id: 'default', port: args.port, options: mainOptions, scenario });
   const controlPort = await control.listen(args.controlPort);
 

@@ -21,9 +21,9 @@
 //                     the account's fresh season record and no mail.
 //   ChangeNameReq     needs a logged-in socket (101 NotLogined): the account takes the trimmed name
 //                     (a blank one is refused with 500); a new account's name is its id.
-//   StartMatchmakingReq, StartBattleReq, EndBattleReq, GetBattleResultReq
-//                     need a logged-in socket (101 NotLogined): a battle against a bot, its start,
-//                     end and result (lib/battles.js). Logins carry the starter collection.
+//   matchmaking, custom battle, in-battle and battle result requests
+//                     need a logged-in socket (101 NotLogined): lib/battles.js. Logins carry the
+//                     starter collection, and during a battle its token and the steps so far.
 // A token that does not verify is refused with 500 and the reason as context.
 'use strict';
 
@@ -67,20 +67,27 @@ function verifyToken(token, key, nowSeconds) {
 }
 
 class Accounts {
-  constructor({ key, balanceData = '', notices = [], seed = [] } = {}) {
+  // push(socket, spec) sends a push to one socket.
+  constructor({ key, balanceData = '', notices = [], seed = [], battles = {} } = {}, { push = () => {} } = {}) {
     if (typeof key !== 'string' || key.length < 32) throw new Error('"accounts" needs a "key" of at least 32 characters');
     this.key = key;
     this.balanceData = String(balanceData);
     this.notices = notices.map(String);
     this.users = new Map();    // user id -> { id, binds: [...], logins }
     this.sessions = new Map(); // socket id -> user id
+    this.sockets = new Map();  // socket id -> logged-in socket
+    this.push = push;
     this.serial = 0;
-    this.battles = new LocalBattles(this.balanceData);
+    this.battles = new LocalBattles(this.balanceData, {
+      notify: (userId, spec) => this.notify(userId, spec),
+      user: (id) => this.users.get(id) ?? null,
+      findOnline: (name) => this.findOnline(name),
+    }, battles);
     for (const user of seed) this.addUser(user.userId, user.binds ?? []);
   }
 
   addUser(id, binds) {
-    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0, name: id, crystal: 100 };
+    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0, name: id, crystal: 100, coin: 5 };
     this.users.set(id, user);
     return user;
   }
@@ -105,14 +112,11 @@ class Accounts {
         case 'BindAccountReq': return this.bind(socket, body);
         case 'EnterMainViewReq': return this.enterMainView(socket);
         case 'ChangeNameReq': return this.changeName(socket, body);
-        case 'StartMatchmakingReq':
-        case 'StartBattleReq':
-        case 'EndBattleReq':
-        case 'GetBattleResultReq': {
+        default: {
+          if (!LocalBattles.handles(name)) return null;
           const user = this.loggedIn(socket);
           return user ? this.battles.handle(user, name, body) : { code: Code.NotLogined };
         }
-        default: return null;
       }
     } catch (e) {
       if (!(e instanceof TokenError)) throw e;
@@ -148,6 +152,8 @@ class Accounts {
     const { user } = found;
     user.logins += 1;
     this.sessions.set(socket.id, user.id);
+    this.sockets.set(socket.id, socket);
+    const { battleToken = '', steps = [] } = this.battles.rejoin(user);
     return {
       code: Code.Ok,
       body: {
@@ -157,6 +163,8 @@ class Accounts {
         serverName: 'test',
         isNew: user.logins === 1,
         notices: this.notices,
+        battleToken,
+        steps,
       },
     };
   }
@@ -165,7 +173,7 @@ class Accounts {
     const { mainDeck, cards, decks } = this.battles.collection(user);
     return {
       // A new player shows as their first hero in the lobby.
-      user: { id: user.id, name: user.name, avatar: cards[0]?.type ?? 0, gold: 1000, crystal: user.crystal, coin: 5, mainDeck },
+      user: { id: user.id, name: user.name, avatar: cards[0]?.type ?? 0, gold: 1000, crystal: user.crystal, coin: user.coin, mainDeck },
       cards,
       decks,
       accountBinds: user.binds,
@@ -217,7 +225,34 @@ class Accounts {
   }
 
   forget(socket) {
+    const user = this.loggedIn(socket);
     this.sessions.delete(socket.id);
+    this.sockets.delete(socket.id);
+    if (user && !this.socketsOf(user.id).length) this.battles.disconnected(user);
+  }
+
+  socketsOf(userId) {
+    return [...this.sockets.values()].filter((socket) => this.sessions.get(socket.id) === userId);
+  }
+
+  // Pushes to every socket of the user once the answer being made has gone out.
+  notify(userId, spec) {
+    setImmediate(() => {
+      for (const socket of this.socketsOf(userId)) this.push(socket, spec);
+    });
+  }
+
+  // The logged-in account of that name, or null.
+  findOnline(name) {
+    for (const userId of new Set(this.sessions.values())) {
+      const user = this.users.get(userId);
+      if (user && user.name === name) return user;
+    }
+    return null;
+  }
+
+  close() {
+    this.battles.close();
   }
 }
 

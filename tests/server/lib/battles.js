@@ -1,31 +1,57 @@
 // Local play's collection and battles, for the accounts of lib/accounts.js.
 //
 // A new account owns as many heroes as a deck holds, the earliest unlocked first (non-hidden, in
-// the balance document's order), in three decks. Every matchmaking is answered at once with a
-// battle against a bot that the client runs by itself (a single battle: no steps are relayed);
-// its end is accepted and given a result that moves the player's league points.
+// the balance document's order), in three decks. Matchmaking pairs two players who wait at the same
+// time into a lockstep battle whose step data the server relays to every player, the sender
+// included (lib/relay.js); a player alone meets a bot after botDelayMs and runs that battle by
+// themselves. Custom battles start by invitation. The ends the players report make one result for
+// all of them, with their league points moved.
+//
+// Options (accounts.battles): botDelayMs (the balance's matchingMinWaitingTime; 0 at once, negative
+// never), peerTimeoutMs (the balance's tokenValidTime: a player without a sign of life for this long
+// is gone, so the others may go on alone), startWaitMs and resultWaitMs (peerTimeoutMs: how long
+// the start waits for every player's start, the result for every player's end).
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
+const crypto = require('crypto');
+
+const { Matchmaker } = require('./matchmaking');
+const { LockstepBattle, Team } = require('./relay');
 
 const BUILT_IN_BALANCE = path.join(__dirname, '..', '..', '..', 'data', 'balance', 'balanceData.json');
 const HERO = 1;
-const Team = { Red: 0, Blue: 1 };
-const Preparing = 1;
 const DECK_SLOTS = [1, 2, 3];
-const WIN_LP = 20;
-const LOSS_LP = 10;
+const TYPES = new Set(['Dual', 'Coop']);
+const CORRUPT_REPORTS_KEPT = 4;
+const CORRUPT_LINES_KEPT = 100000;
+const Code = {
+  Ok: 1, MatchmakingNotStarted: 107, TargetIsInBattle: 109, AlreadySentInvitation: 119, TargetIsSelf: 126,
+  OpponentReturned: 128, UserNotFound: 300, BattleTokenNotFound: 301, BattleNotFound: 306,
+  BattleResultNotFound: 307, InvitationNotFound: 308, InternalError: 500,
+};
 
-// The starter heroes of a balance document's text, or of the built-in document when it is empty:
-// [{type, level}]. A document that does not parse gives none, so logins still work.
-function starterHeroes(balanceText) {
-  let balance;
+// The battle requests these answer, by message name.
+const REQUESTS = new Set([
+  'StartMatchmakingReq', 'StopMatchmakingReq', 'CreateCustomBattleReq', 'JoinCustomBattleReq',
+  'DestroyCustomBattleReq', 'RejectCustomBattleInviteReq', 'GetBattleResultReq', 'StartBattleReq',
+  'SynchronizeBattleReq', 'ReportAliveReq', 'PauseBattleReq', 'ReplaceBattleCardReq', 'EndBattleReq',
+  'LeaveBattleReq', 'SwitchToSingleBattleReq', 'ReportCorruptBattleReq',
+]);
+
+// A balance document's text, or the built-in document when it is empty; {} when it does not parse,
+// so logins still work.
+function readBalance(balanceText) {
   try {
-    balance = JSON.parse(balanceText || fs.readFileSync(BUILT_IN_BALANCE, 'utf8'));
+    return JSON.parse(balanceText || fs.readFileSync(BUILT_IN_BALANCE, 'utf8')) ?? {};
   } catch (e) {
-    return [];
+    return {};
   }
+}
+
+// The starter heroes of a balance document: [{type, level}].
+function starterHeroes(balance) {
   const deckSize = balance?.common?.deckSize ?? 8;
   return (balance?.cards ?? [])
     .filter((card) => card.category === HERO && !card.hidden)
@@ -34,11 +60,89 @@ function starterHeroes(balanceText) {
     .map((card) => ({ type: card.type, level: card.initLevel || 1 }));
 }
 
+const ok = (body = {}) => ({ code: Code.Ok, body });
+const fail = (code) => ({ code });
+const randomIn = (min, max) => (max > min ? min + crypto.randomInt(max - min + 1) : min);
+
+// League points, coin and play counts, kept on the account.
+class AccountLedger {
+  constructor(balance) {
+    this.balance = balance;
+  }
+
+  tierOf(user) {
+    const tiers = this.balance.leagueTiers ?? [];
+    return tiers.find((tier) => tier.tier === (user.tier ?? 0)) ?? tiers[0] ?? null;
+  }
+
+  // Applies one battle's outcome (win: true, false, or null for a draw) to the account.
+  apply(user, { type, custom, win, wave = 0, score = 0 }) {
+    const oldLp = user.lp ?? 0;
+    const oldTier = user.tier ?? 0;
+    const tier = this.tierOf(user);
+    let lp = oldLp;
+    let incCoin = 0;
+    if (type === 'Dual' && !custom && tier) {
+      if (win === true) lp += randomIn(tier.minIncLp ?? 0, tier.maxIncLp ?? 0);
+      if (win === false) lp -= randomIn(tier.minDecLp ?? 0, tier.maxDecLp ?? 0);
+      lp = Math.max(tier.demoteLp ?? 0, lp);
+      const next = (this.balance.leagueTiers ?? []).find((t) => t.tier === oldTier + 1);
+      if (next && tier.promoteLp > 0 && lp >= tier.promoteLp) {
+        user.tier = next.tier;
+        lp = next.initLp ?? 0;
+      }
+      incCoin = win === true ? this.balance.dual?.winRewardCoin ?? 0 : this.balance.dual?.defeatRewardCoin ?? 0;
+    } else if (type === 'Coop' && !custom) {
+      incCoin = this.balance.coop?.basicRewardCoin ?? 0;
+    }
+    user.lp = lp;
+    user.coin = (user.coin ?? 0) + incCoin;
+    const records = (user.records ??= {});
+    const count = (name) => { records[name] = (records[name] ?? 0) + 1; };
+    count('playCount');
+    count(`${type === 'Coop' ? 'coop' : 'dual'}PlayCount`);
+    if (win === true) count(`${type === 'Coop' ? 'coop' : 'dual'}WinCount`);
+    if (type === 'Dual') {
+      records.dualWinStreak = win === true ? (records.dualWinStreak ?? 0) + 1 : 0;
+      records.maxDualWinStreak = Math.max(records.maxDualWinStreak ?? 0, records.dualWinStreak);
+    }
+    return {
+      type, custom, isWin: win === true, incLp: lp - oldLp, newLp: lp, oldLp, oldTier, newTier: user.tier ?? 0,
+      coin: user.coin, incCoin, chargedCoin: user.chargedCoin ?? 0, wave, score,
+    };
+  }
+}
+
 class LocalBattles {
-  constructor(balanceText) {
-    this.heroes = starterHeroes(balanceText);
+  // hooks: notify(userId, push) sends a push to the user's sockets after the current answer;
+  // user(id) and findOnline(name) look accounts up (logged-in ones for the second).
+  constructor(balanceText, hooks = {}, options = {}) {
+    this.balance = readBalance(balanceText);
+    this.heroes = starterHeroes(this.balance);
+    this.hooks = { notify: () => {}, user: () => null, findOnline: () => null, ...hooks };
+    const common = this.balance.common ?? {};
+    const peerTimeoutMs = options.peerTimeoutMs ?? common.tokenValidTime ?? 10000;
+    this.options = {
+      botDelayMs: options.botDelayMs ?? (common.matchingMinWaitingTime ?? 3) * 1000,
+      peerTimeoutMs,
+      startWaitMs: options.startWaitMs ?? peerTimeoutMs,
+      resultWaitMs: options.resultWaitMs ?? peerTimeoutMs,
+    };
+    this.ledger = new AccountLedger(this.balance);
     this.serial = 0;
-    this.battles = new Map(); // battle id -> { id, type, userId, team }
+    this.battles = new Map();      // battle id -> LockstepBattle
+    this.current = new Map();      // user id -> id of the battle they are in, until its result is fetched
+    this.invitations = new Map();  // battle id -> { id, type, from, to }
+    this.timers = new Set();
+    this.matchmaker = new Matchmaker({
+      botDelayMs: this.options.botDelayMs,
+      onMatch: (type, users) => this.begin(type, false, users),
+      onBot: (type, user) => this.begin(type, false, [user]),
+    });
+  }
+
+  static handles(name) {
+    return REQUESTS.has(name);
   }
 
   // The login data's collection of a user.
@@ -52,82 +156,332 @@ class LocalBattles {
     };
   }
 
-  // The reply to a battle request of a logged-in user, or null for other requests.
-  handle(user, name, body) {
+  // The reply to a battle request of a logged-in user.
+  handle(user, name, body, now = Date.now()) {
+    const battle = this.battleOf(user.id);
+    battle?.seen(user.id, now);
     switch (name) {
-      case 'StartMatchmakingReq': return this.match(user, body.type || 'Dual');
-      case 'StartBattleReq': return { code: 1, body: {}, push: [{ name: 'BattleStartNotify' }] };
-      case 'EndBattleReq': return this.end(user, body);
-      case 'GetBattleResultReq': return this.result(user, body.battleId);
+      case 'StartMatchmakingReq': return this.startMatchmaking(user, body.type || 'Dual');
+      case 'StopMatchmakingReq': return this.matchmaker.stop(user.id) ? ok() : fail(Code.MatchmakingNotStarted);
+      case 'CreateCustomBattleReq': return this.invite(user, body);
+      case 'JoinCustomBattleReq': return this.join(user, body.battleId ?? '');
+      case 'RejectCustomBattleInviteReq': return this.reject(user, body.battleId ?? '');
+      case 'DestroyCustomBattleReq': return this.destroyInvitation(user);
+      case 'GetBattleResultReq': return this.resultOf(user, body.battleId ?? '');
+      case 'StartBattleReq': return this.startBattle(user, battle);
+      case 'SynchronizeBattleReq': return this.synchronize(user, battle, body.step ?? {});
+      case 'ReportAliveReq': return ok();
+      case 'PauseBattleReq': return ok();
+      case 'ReplaceBattleCardReq': return this.replaceCard(user, battle, body);
+      case 'EndBattleReq': return this.end(user, battle, body);
+      case 'LeaveBattleReq': return this.leave(user, battle);
+      case 'SwitchToSingleBattleReq': return this.switchAlone(user, battle, now);
+      case 'ReportCorruptBattleReq': return this.recordCorrupt(user, battle ?? this.latestOf(user.id), body.logs ?? [], now);
       default: return null;
     }
   }
 
-  match(user, type) {
+  // What a login of the user carries of a battle they are in: its token and the steps so far.
+  rejoin(user, now = Date.now()) {
+    const battle = this.battleOf(user.id);
+    if (!battle) return {};
+    battle.seen(user.id, now);
+    if (!battle.result) {
+      const player = battle.player(user.id);
+      for (const other of battle.others(user.id)) {
+        this.hooks.notify(other.userId, { name: 'PlayerBattleEnterNotify', body: { battleId: battle.id, player } });
+      }
+      // A client that missed the start while it was away starts now; a running one ignores it.
+      if (battle.startedAt !== null) this.hooks.notify(user.id, { name: 'BattleStartNotify' });
+    }
+    return { battleToken: battle.tokens.get(user.id), steps: battle.steps };
+  }
+
+  // The user's last socket went: they leave the queue and their invitations; the other players of
+  // their battle are told, and may go on alone once the user stays away.
+  disconnected(user) {
+    this.matchmaker.stop(user.id);
+    for (const invitation of [...this.invitations.values()]) {
+      if (invitation.from !== user.id && invitation.to !== user.id) continue;
+      this.invitations.delete(invitation.id);
+      if (invitation.to === user.id) this.hooks.notify(invitation.from, { name: 'CustomBattleInviteRejectNotify' });
+    }
+    const battle = this.battleOf(user.id);
+    if (!battle || battle.result) return;
+    for (const other of battle.others(user.id)) {
+      this.hooks.notify(other.userId, { name: 'PlayerBattleLeaveNotify', body: { userId: user.id, battleId: battle.id } });
+    }
+  }
+
+  // The battles for the control channel.
+  describe() {
+    return [...this.battles.values()].map((battle) => ({
+      id: battle.id,
+      type: battle.type,
+      custom: battle.custom,
+      single: battle.single,
+      players: battle.players.map(({ userId, name, team, isBot }) => ({ userId, name, team, isBot })),
+      started: battle.startedAt !== null,
+      steps: battle.steps.length,
+      lastStep: battle.steps.reduce((most, step) => Math.max(most, step.step ?? 0), 0),
+      alone: [...battle.alone],
+      out: [...battle.out],
+      reports: Object.fromEntries([...battle.reports].map(([userId, report]) => [userId, report.winTeam ?? Team.Red])),
+      corrupt: battle.corrupt.map(({ userId, time, lines }) => ({ userId, time, lines: lines.length })),
+      result: battle.result && (battle.result.failed !== undefined
+        ? { failed: battle.result.failed }
+        : { winTeam: battle.result.winTeam, players: Object.fromEntries(battle.result.players) }),
+    }));
+  }
+
+  close() {
+    this.matchmaker.close();
+    for (const timer of this.timers) clearTimeout(timer);
+    this.timers.clear();
+  }
+
+  // ---- matching ----
+
+  battleOf(userId) {
+    return this.battles.get(this.current.get(userId)) ?? null;
+  }
+
+  latestOf(userId) {
+    let latest = null;
+    for (const battle of this.battles.values()) if (battle.player(userId)) latest = battle;
+    return latest;
+  }
+
+  startMatchmaking(user, type) {
+    if (!TYPES.has(type)) return { code: Code.InternalError, error: { context: `no matchmaking for "${type}"`, stack: '' } };
+    this.abandon(user);
+    this.matchmaker.start(user, type);
+    return ok();
+  }
+
+  // A battle the user is still in ends for them as a leave before they play another.
+  abandon(user) {
+    const battle = this.battleOf(user.id);
+    if (battle && !battle.result) this.leave(user, battle);
+    this.current.delete(user.id);
+    this.destroyInvitation(user);
+  }
+
+  // A new battle of the users (one of them alone meets bots), pushed to each of them.
+  begin(type, custom, users) {
     this.serial += 1;
-    const id = `local-battle-${this.serial}`;
-    const cards = this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
-    const player = (userId, playerName, team, isBot) => ({ userId, name: playerName, tier: 1, lp: 0, team, isBot, cards });
-    const me = { ...player(user.id, user.name, Team.Red, false), lp: user.lp };
-    // A cooperative battle's third player is the side of the waves.
+    const id = `battle-${this.serial}`;
+    const player = (user, team) => ({
+      userId: user.id, name: user.name, avatar: user.avatar ?? this.heroes[0]?.type ?? 0, tier: user.tier ?? 0,
+      lp: user.lp ?? 0, team, isBot: false, cards: this.deckOf(user),
+    });
+    const bot = (name, team, like) => ({ ...like, userId: `bot-${this.serial}-${name.toLowerCase()}`, name, team, isBot: true, cards: this.deckOf(null) });
+    const [first, second] = users;
     const players = type === 'Coop'
-      ? [me, player(`bot-${this.serial}`, 'Bot', Team.Red, true), player(`waves-${this.serial}`, 'Waves', Team.Blue, true)]
-      : [me, player(`bot-${this.serial}`, 'Bot', Team.Blue, true)];
-    this.battles.set(id, { id, type, userId: user.id, team: Team.Red, ended: null });
-    const battle = {
-      type, id, state: Preparing, randSeed: 1 + Math.floor(Math.random() * 0x7ffffffe), single: true, custom: false, players,
-    };
-    return {
-      code: 1,
-      body: {},
-      push: [{ name: 'MatchingSuccessNotify', body: { battle } }],
-    };
-  }
-
-  // The user's battle that has not ended yet.
-  current(user) {
-    for (const battle of this.battles.values()) {
-      if (battle.userId === user.id && !battle.ended) return battle;
+      ? [player(first, Team.Red), second ? player(second, Team.Red) : bot('Bot', Team.Red, player(first, Team.Red)), bot('Waves', Team.Blue, player(first, Team.Blue))]
+      : [player(first, Team.Red), second ? player(second, Team.Blue) : bot('Bot', Team.Blue, player(first, Team.Blue))];
+    const battle = new LockstepBattle({ id, type, custom, players, now: Date.now() });
+    this.battles.set(id, battle);
+    for (const user of users) {
+      this.current.set(user.id, id);
+      this.hooks.notify(user.id, { name: 'MatchingSuccessNotify', body: { battle: battle.info() } });
     }
-    return null;
+    return battle;
   }
 
-  end(user, body) {
-    const battle = this.current(user);
-    if (!battle) return { code: 1, body: {} };
-    const isWin = (body.winTeam ?? -1) === battle.team;
-    const oldLp = user.lp;
-    if (battle.type === 'Dual') user.lp = Math.max(0, user.lp + (isWin ? WIN_LP : -LOSS_LP));
-    battle.ended = { isWin, oldLp, newLp: user.lp, wave: body.wave ?? 0, playTime: body.playTime ?? 0, score: body.score ?? 0 };
-    return { code: 1, body: {}, push: [{ name: 'BattleResultCreateSuccessNotify', body: { battleId: battle.id } }] };
+  // The battle cards of a player: the starter heroes (a bot plays them too).
+  deckOf() {
+    return this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
   }
 
-  result(user, battleId) {
+  // ---- custom battles ----
+
+  invite(user, { type = 'Dual', targetName = '' }) {
+    const target = this.hooks.findOnline(String(targetName).trim());
+    if (!target) return fail(Code.UserNotFound);
+    if (target.id === user.id) return fail(Code.TargetIsSelf);
+    const targetBattle = this.battleOf(target.id);
+    if ((targetBattle && !targetBattle.result) || this.matchmaker.isWaiting(target.id)) return fail(Code.TargetIsInBattle);
+    if ([...this.invitations.values()].some((invitation) => invitation.from === user.id)) return fail(Code.AlreadySentInvitation);
+    this.serial += 1;
+    const invitation = { id: `custom-${this.serial}`, type: TYPES.has(type) ? type : 'Dual', from: user.id, to: target.id };
+    this.invitations.set(invitation.id, invitation);
+    this.hooks.notify(target.id, {
+      name: 'CustomBattleInviteNotify',
+      body: { battleId: invitation.id, senderName: user.name, senderAvatar: user.avatar ?? this.heroes[0]?.type ?? 0 },
+    });
+    return ok();
+  }
+
+  invitationTo(user, battleId) {
+    const invitation = this.invitations.get(battleId);
+    return invitation && invitation.to === user.id ? invitation : null;
+  }
+
+  join(user, battleId) {
+    const invitation = this.invitationTo(user, battleId);
+    if (!invitation) return fail(Code.InvitationNotFound);
+    this.invitations.delete(battleId);
+    const inviter = this.hooks.user(invitation.from);
+    if (!inviter || !this.hooks.findOnline(inviter.name)) return fail(Code.BattleNotFound);
+    this.matchmaker.stop(user.id);
+    this.abandon(user);
+    this.begin(invitation.type, true, [inviter, user]);
+    return ok();
+  }
+
+  reject(user, battleId) {
+    const invitation = this.invitationTo(user, battleId);
+    if (!invitation) return fail(Code.InvitationNotFound);
+    this.invitations.delete(battleId);
+    this.hooks.notify(invitation.from, { name: 'CustomBattleInviteRejectNotify' });
+    return ok();
+  }
+
+  destroyInvitation(user) {
+    for (const invitation of [...this.invitations.values()]) {
+      if (invitation.from === user.id) this.invitations.delete(invitation.id);
+    }
+    return ok();
+  }
+
+  // ---- the battle ----
+
+  // Every player gets BattleStartNotify at the same moment: once all have started, or when the
+  // wait for a missing one is over.
+  startBattle(user, battle) {
+    if (!battle || battle.result) return fail(Code.BattleNotFound);
+    if (battle.startedAt !== null) {
+      this.hooks.notify(user.id, { name: 'BattleStartNotify' });
+    } else if (battle.start(user.id)) {
+      this.launch(battle);
+    } else if (battle.started.size === 1) {
+      this.later(this.options.startWaitMs, () => this.launch(battle));
+    }
+    return ok();
+  }
+
+  launch(battle) {
+    if (battle.startedAt !== null) return;
+    battle.startedAt = Date.now();
+    for (const player of battle.humans()) this.hooks.notify(player.userId, { name: 'BattleStartNotify' });
+  }
+
+  synchronize(user, battle, step) {
+    if (!battle || battle.result || !battle.player(user.id)) return fail(Code.BattleTokenNotFound);
+    const data = battle.synchronize(user.id, step);
+    if (data) {
+      for (const player of battle.humans()) this.hooks.notify(player.userId, { name: 'BattleSynchronizeNotify', body: { step: data } });
+    }
+    return ok();
+  }
+
+  switchAlone(user, battle, now) {
+    if (!battle || !battle.player(user.id)) return fail(Code.BattleTokenNotFound);
+    if (battle.result) return ok();
+    if (!battle.switchAlone(user.id, now, this.options.peerTimeoutMs)) return fail(Code.OpponentReturned);
+    if (battle.reports.size && battle.allReported()) this.finish(battle);
+    return ok();
+  }
+
+  replaceCard(user, battle, { outCard = 0, inCard = 0 }) {
+    if (!battle || battle.result) return fail(Code.BattleNotFound);
+    for (const other of battle.others(user.id)) {
+      this.hooks.notify(other.userId, { name: 'BattleCardReplaceNotify', body: { battleId: battle.id, userId: user.id, outCard, inCard } });
+    }
+    return ok();
+  }
+
+  recordCorrupt(user, battle, logs, now) {
+    if (!battle) return ok();
+    if (battle.corrupt.length < CORRUPT_REPORTS_KEPT) {
+      battle.corrupt.push({ userId: user.id, time: now, lines: logs.slice(0, CORRUPT_LINES_KEPT).map(String) });
+    }
+    return ok();
+  }
+
+  // A player's end of the battle; the result is made once every player still waited for has
+  // reported, or once the wait for the others is over.
+  end(user, battle, body) {
+    if (!battle) return ok();
+    battle.report(user.id, body);
+    if (battle.result) {
+      this.announce(battle, [user.id]);
+    } else if (battle.allReported()) {
+      this.finish(battle);
+    } else if (battle.reports.size === 1) {
+      this.later(this.options.resultWaitMs, () => this.finish(battle));
+    }
+    return ok();
+  }
+
+  // Giving up: the others no longer wait for the user, who loses; the battle is over for them.
+  leave(user, battle) {
+    if (!battle) return ok();
+    battle.leave(user.id);
+    for (const other of battle.others(user.id)) {
+      this.hooks.notify(other.userId, { name: 'PlayerBattleLeaveNotify', body: { userId: user.id, battleId: battle.id } });
+    }
+    if (!battle.result && battle.reports.size && battle.allReported()) this.finish(battle);
+    if (!battle.result && battle.humans().every((player) => battle.out.has(player.userId))) this.finish(battle);
+    this.current.delete(user.id);
+    return ok();
+  }
+
+  finish(battle) {
+    if (battle.result) return;
+    const winTeam = battle.winner();
+    if (winTeam === undefined) {
+      battle.result = { failed: 'the players reported different ends' };
+    } else {
+      const players = new Map();
+      for (const player of battle.humans()) {
+        const user = this.hooks.user(player.userId);
+        if (!user) continue;
+        const report = battle.reports.get(player.userId) ?? {};
+        const left = battle.out.has(player.userId) && !battle.reports.has(player.userId);
+        const win = left ? false : winTeam === Team.None ? null : player.team === winTeam;
+        players.set(player.userId, { ...this.ledger.apply(user, { type: battle.type, custom: battle.custom, win, wave: report.wave ?? 0, score: report.score ?? 0 }), playTime: report.playTime ?? 0 });
+      }
+      battle.result = { winTeam, players };
+    }
+    this.announce(battle, [...battle.reports.keys()]);
+  }
+
+  // Tells players who reported their end that the result is there (or could not be made).
+  announce(battle, userIds) {
+    for (const userId of userIds) {
+      if (battle.result.failed !== undefined) {
+        this.hooks.notify(userId, { name: 'BattleResultCreateFailNotify', body: { battleId: battle.id, reason: battle.result.failed } });
+      } else {
+        this.hooks.notify(userId, { name: 'BattleResultCreateSuccessNotify', body: { battleId: battle.id } });
+      }
+    }
+  }
+
+  resultOf(user, battleId) {
     const battle = this.battles.get(battleId);
-    if (!battle || battle.userId !== user.id || !battle.ended) {
-      return { code: 500, error: { context: `no result of battle ${battleId}`, stack: '' } };
-    }
-    const { ended } = battle;
-    return {
-      code: 1,
-      body: {
-        battleId: battle.id,
-        type: battle.type,
-        custom: false,
-        isWin: ended.isWin,
-        incLp: ended.newLp - ended.oldLp,
-        newLp: ended.newLp,
-        oldLp: ended.oldLp,
-        oldTier: 1,
-        newTier: 1,
-        totalRecord: { loginCount: user.logins },
-        dailyRecord: { loginCount: user.logins },
-        wave: ended.wave,
-        playTime: ended.playTime,
-        score: ended.score,
-      },
-    };
+    if (!battle || !battle.player(user.id)) return fail(Code.BattleNotFound);
+    const result = battle.result?.players?.get(user.id);
+    if (!result) return fail(Code.BattleResultNotFound);
+    if (this.current.get(user.id) === battle.id) this.current.delete(user.id);
+    const records = user.records ?? {};
+    return ok({
+      battleId: battle.id,
+      ...result,
+      totalRecord: { loginCount: user.logins, ...records },
+      dailyRecord: { loginCount: user.logins, ...records },
+    });
+  }
+
+  later(ms, action) {
+    const timer = setTimeout(() => {
+      this.timers.delete(timer);
+      action();
+    }, ms);
+    timer.unref?.();
+    this.timers.add(timer);
   }
 }
 
-module.exports = { LocalBattles, starterHeroes };
+module.exports = { LocalBattles, starterHeroes, readBalance };

@@ -98,6 +98,8 @@ class Control {
         return { ok: true, port: await instance.start() };
       case 'GET clients':
         return instance.clients();
+      case 'GET battles':
+        return instance.accounts?.battles.describe() ?? [];
       default:
         throw new HttpError(404, `no route ${method} ${url.pathname}`);
     }

@@ -28,7 +28,9 @@ class GameInstance {
     };
     this.scenario = new Scenario(scenario);
     // Login tests: accounts that answer what no scenario rule takes (lib/accounts.js).
-    this.accounts = this.options.accounts ? new Accounts(this.options.accounts) : null;
+    this.accounts = this.options.accounts
+      ? new Accounts(this.options.accounts, { push: (socket, spec) => this.sendPush(socket, spec) })
+      : null;
     this.print = print;
     this.log = [];
     this.nextSeq = 1;
@@ -89,6 +91,7 @@ class GameInstance {
   }
 
   async close() {
+    this.accounts?.close();
     for (const timer of this.timers) clearTimeout(timer);
     this.timers.clear();
     this.held.clear();
@@ -292,6 +295,7 @@ class GameInstance {
       id: socket.id,
       connected: socket.connected,
       pongs: this.pongs.get(socket.id) ?? 0,
+      userId: this.accounts?.sessions.get(socket.id) ?? null,
     }));
   }
 
