@@ -1,39 +1,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "app/hud/HudLinks.h"
 #include "app/startup/AppBootstrap.h"
-#include "battle/simulation/Battle.h"
-#include "app/startup/AppScenes.h"
-#include "app/startup/StartupHooks.h"
-#include "app/startup/AppStartup.h"
-#include "app/startup/RemoteConfig.h"
-#include "e2e/support/ClientTest.h"
-#include "foundation/localization/Localization.h"
-#include "net/LocalAuthInfo.h"
-#include "net/Session.h"
-#include "app/ui/AppGameUi.h"
-#include "app/ui/ScreenLinks.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/ViewManager.h"
-#include "net/GameUi.h"
-#include "platform/core/AppPaths.h"
-#include "platform/core/FileIO.h"
-#include "platform/core/MemorySecureStore.h"
-#include "platform/core/WorkerThread.h"
+#include "battle/simulation/Battle.h"
+#include "e2e/support/AppClient.h"
+#include "e2e/support/ClientTest.h"
+#include "foundation/localization/Localization.h"
+#include "net/Session.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/gfx/Graphics.h"
-#include "platform/gfx/NullRenderer.h"
-#include "platform/sdk/LocalAuthService.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerDriver.h"
-#include "platform/ui/UISystem.h"
-#include "screens/results/ResultLinks.h"
-#include "screens/ClientScreens.h"
 #include "screens/results/UIBattleResultPopup.h"
 
 namespace e2e {
@@ -53,45 +34,17 @@ class AppStartTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     if (IsSkipped()) return;
-    harness.Clock().SetUnixMillis(eng::SystemClock().UnixMillis());  // tokens expire by the wall clock
-    std::filesystem::create_directories(_folder);
-    eng::AppPaths::SetDataFolder(_folder);
-    LocalAuthInfo::SetStore(_store);
-    sdk::LocalAuthOptions auth;
-    auth.userFile = _folder / sdk::LocalAuthService::UserFileName;
-    auth.signingKey = Key;
-    sdk::AuthService::SetCurrent(std::make_shared<sdk::LocalAuthService>(auth));
-
-    const auto config = _folder / "remote_config.json";
-    eng::FileIO::WriteText(config, nlohmann::json{{"server_release", {{"host", "127.0.0.1"}, {"port", server->Port()}}}}.dump());
-    // As the executable does: the layers above the app register their screens first.
-    ClientScreens::Install();
-    AppOptions options;
-    options.headless = true;
-    options.remoteConfig = config;
-    AppStartup::Wire(options);
-    Configure(GameClient::Instance());
-    GameClient::Instance().SetAddress("", 0);  // the title gives it the configured one
+    app.emplace(harness, Key, server->Port(),
+                std::filesystem::temp_directory_path() /
+                    ("cardlane-app-start-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
 
-  void TearDown() override {
-    eng::EventSystem::Current().Reset();
-    eng::WorkerThread::JoinAll();
-    GameUi::SetCurrent(nullptr);
-    ScreenLinks::Reset();
-    ResultLinks::Reset();
-    HudLinks::Reset();
-    AppGameUi::ResultOpeners() = {};
-    StartupHooks::Current() = {};
-    AppScenes::ClearParts();
-    RemoteConfig::SetCurrent(nullptr);
-    Session::SetCredentialStore(nullptr);
-    LocalAuthInfo::SetStore(nullptr);
-    eng::AppPaths::SetDataFolder({});
-    std::filesystem::remove_all(_folder);
-  }
+  void TearDown() override { app.reset(); }
 
-  AppBootstrap* Title() { return eng::Object::FindObjectOfType<AppBootstrap>(); }
+  static AppBootstrap* Title() { return AppClient::Title(); }
+  static UIMessagePopup* Message() { return AppClient::Message(); }
+  void ReachMainView() { app->ReachMainView(); }
 
   // Whether the server was asked `name`.
   bool Asked(const std::string& name) const {
@@ -101,28 +54,7 @@ class AppStartTest : public ClientTest {
     return false;
   }
 
-  // A new player's way from the title to the main view: the unknown identity makes an account.
-  void ReachMainView() {
-    eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
-    ASSERT_TRUE(PumpUntil([&] { return Title() && Title()->IsReady(); })) << "the title never got the address";
-    eng::PointerDriver finger;
-    finger.Tap({960, 300});
-    ASSERT_TRUE(PumpUntil([&] { return Message() != nullptr; })) << "no question for the unknown identity";
-    Message()->OnClickYes();
-    ASSERT_TRUE(PumpUntil([&] { return ViewManager::CurrentViewType() == ViewType::Main; }))
-        << "the main view was not shown";
-    ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
-  }
-  // The message popup on screen, or null.
-  static UIMessagePopup* Message() { return eng::Object::FindObjectOfType<UIMessagePopup>(); }
-
-  eng::Graphics graphics{std::make_unique<eng::NullRenderer>(1920, 1080)};
-  eng::UISystem uiSystem;
-  sdk::ScopedService<sdk::AuthService> restoreAuth{nullptr};
-  std::shared_ptr<eng::MemorySecureStore> _store = std::make_shared<eng::MemorySecureStore>();
-  std::filesystem::path _folder = std::filesystem::temp_directory_path() /
-                                  ("cardlane-app-start-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::optional<AppClient> app;
 };
 
 TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {

@@ -16,6 +16,29 @@
 
 namespace e2e {
 
+// Runs frames of the harness (about one per millisecond of real time) until done() holds; false
+// when it does not within the limit.
+inline bool PumpFrames(eng::EngineHarness& harness, const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    harness.Step();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Fast reconnection (20 ms between attempts instead of seconds), to the game server at port.
+inline void ConfigureFastReconnection(GameClient& client, int port) {
+  sio::ManagerOptions options;
+  options.reconnectionDelay = std::chrono::milliseconds(20);
+  options.reconnectionDelayMax = std::chrono::milliseconds(20);
+  options.randomizationFactor = 0;
+  client.SetConnectionOptions(options);
+  client.SetAddress("127.0.0.1", port);
+}
+
 // A headless client on a manual frame clock against a game instance of its own. Reconnection
 // waits 20 ms between attempts instead of seconds.
 class ClientTest : public ::testing::Test {
@@ -38,26 +61,9 @@ class ClientTest : public ::testing::Test {
     return client;
   }
   // Fast reconnection, to the current server instance.
-  void Configure(GameClient& client) const {
-    sio::ManagerOptions options;
-    options.reconnectionDelay = ms(20);
-    options.reconnectionDelayMax = ms(20);
-    options.randomizationFactor = 0;
-    client.SetConnectionOptions(options);
-    client.SetAddress("127.0.0.1", server->Port());
-  }
+  void Configure(GameClient& client) const { ConfigureFastReconnection(client, server->Port()); }
 
-  // Runs frames (about one per millisecond of real time) until done() holds; false when it does
-  // not within the limit.
-  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(5000)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      harness.Step();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(ms(1));
-    }
-  }
+  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(5000)) { return PumpFrames(harness, done, limit); }
   // Waits without running frames, so callbacks handed to the main thread stay queued.
   static bool WaitUntil(const std::function<bool()>& done, ms limit = ms(5000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

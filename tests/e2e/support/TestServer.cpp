@@ -167,11 +167,15 @@ void ServerInstance::SetOptions(const nlohmann::json& options) const { Call("POS
 int ServerInstance::Push(const nlohmann::json& push) const { return Call("POST", "/push", push).at("sent"); }
 int ServerInstance::Release(const nlohmann::json& which) const { return Call("POST", "/release", which).at("released"); }
 int ServerInstance::Drop(std::string_view mode) const { return Call("POST", "/drop", {{"mode", mode}}).at("dropped"); }
+int ServerInstance::DropSocket(std::string_view socket, std::string_view mode) const {
+  return Call("POST", "/drop", {{"socket", socket}, {"mode", mode}}).at("dropped");
+}
 int ServerInstance::Disconnect() const { return Call("POST", "/disconnect").at("disconnected"); }
 void ServerInstance::Stop(std::string_view mode) const { Call("POST", "/stop", {{"mode", mode}}); }
 void ServerInstance::Start() const { Call("POST", "/start"); }
 nlohmann::json ServerInstance::Clients() const { return Call("GET", "/clients"); }
 nlohmann::json ServerInstance::Held() const { return Call("GET", "/held"); }
+nlohmann::json ServerInstance::Battles() const { return Call("GET", "/battles"); }
 
 std::vector<nlohmann::json> ServerInstance::Entries(std::string_view kind) const {
   std::vector<nlohmann::json> found;

@@ -56,11 +56,15 @@ class ServerInstance {
   int Push(const nlohmann::json& push) const;
   int Release(const nlohmann::json& which = nlohmann::json::object()) const;
   int Drop(std::string_view mode = "close") const;
+  // Ends the transport of one socket only.
+  int DropSocket(std::string_view socket, std::string_view mode = "close") const;
   int Disconnect() const;
   void Stop(std::string_view mode) const;
   void Start() const;
   nlohmann::json Clients() const;
   nlohmann::json Held() const;
+  // The battles of the instance's accounts, as the server keeps them.
+  nlohmann::json Battles() const;
   // Log entries of one kind ("request", "connect", "handshake", "refused", ...), oldest first.
   std::vector<nlohmann::json> Entries(std::string_view kind) const;
   int Count(std::string_view kind) const { return static_cast<int>(Entries(kind).size()); }

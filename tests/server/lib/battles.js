@@ -224,6 +224,8 @@ class LocalBattles {
       started: battle.startedAt !== null,
       steps: battle.steps.length,
       lastStep: battle.steps.reduce((most, step) => Math.max(most, step.step ?? 0), 0),
+      commands: Object.fromEntries(battle.humans().map(({ userId }) => [userId, battle.steps
+        .filter((step) => step.id === userId).reduce((sum, step) => sum + step.cmds.length, 0)])),
       alone: [...battle.alone],
       out: [...battle.out],
       reports: Object.fromEntries([...battle.reports].map(([userId, report]) => [userId, report.winTeam ?? Team.Red])),
