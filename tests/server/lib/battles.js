@@ -64,62 +64,65 @@ const ok = (body = {}) => ({ code: Code.Ok, body });
 const fail = (code) => ({ code });
 const randomIn = (min, max) => (max > min ? min + crypto.randomInt(max - min + 1) : min);
 
-// League points, coin and play counts, kept on the account.
-class AccountLedger {
-  constructor(balance) {
-    this.balance = balance;
-  }
-
-  tierOf(user) {
-    const tiers = this.balance.leagueTiers ?? [];
-    return tiers.find((tier) => tier.tier === (user.tier ?? 0)) ?? tiers[0] ?? null;
-  }
-
-  // Applies one battle's outcome (win: true, false, or null for a draw) to the account.
-  apply(user, { type, custom, win, wave = 0, score = 0 }) {
-    const oldLp = user.lp ?? 0;
-    const oldTier = user.tier ?? 0;
-    const tier = this.tierOf(user);
-    let lp = oldLp;
-    let incCoin = 0;
-    if (type === 'Dual' && !custom && tier) {
-      if (win === true) lp += randomIn(tier.minIncLp ?? 0, tier.maxIncLp ?? 0);
-      if (win === false) lp -= randomIn(tier.minDecLp ?? 0, tier.maxDecLp ?? 0);
-      lp = Math.max(tier.demoteLp ?? 0, lp);
-      const next = (this.balance.leagueTiers ?? []).find((t) => t.tier === oldTier + 1);
-      if (next && tier.promoteLp > 0 && lp >= tier.promoteLp) {
-        user.tier = next.tier;
-        lp = next.initLp ?? 0;
-      }
-      incCoin = win === true ? this.balance.dual?.winRewardCoin ?? 0 : this.balance.dual?.defeatRewardCoin ?? 0;
-    } else if (type === 'Coop' && !custom) {
-      incCoin = this.balance.coop?.basicRewardCoin ?? 0;
+// A battle's outcome for one account (win: true, false, or null for a draw): its league points
+// by the tier's ranges, a promotion past the tier's points, and the coin it earns.
+function outcome(balance, user, { type, custom, win }) {
+  const tiers = balance.leagueTiers ?? [];
+  const oldLp = user.lp ?? 0;
+  const oldTier = user.tier ?? 0;
+  const tier = tiers.find((t) => t.tier === oldTier) ?? tiers[0] ?? null;
+  let lp = oldLp;
+  let newTier = oldTier;
+  let incCoin = 0;
+  if (type === 'Dual' && !custom && tier) {
+    if (win === true) lp += randomIn(tier.minIncLp ?? 0, tier.maxIncLp ?? 0);
+    if (win === false) lp -= randomIn(tier.minDecLp ?? 0, tier.maxDecLp ?? 0);
+    lp = Math.max(tier.demoteLp ?? 0, lp);
+    const next = tiers.find((t) => t.tier === oldTier + 1);
+    if (next && tier.promoteLp > 0 && lp >= tier.promoteLp) {
+      newTier = next.tier;
+      lp = next.initLp ?? 0;
     }
-    user.lp = lp;
-    user.coin = (user.coin ?? 0) + incCoin;
-    const records = (user.records ??= {});
-    const count = (name) => { records[name] = (records[name] ?? 0) + 1; };
-    count('playCount');
-    count(`${type === 'Coop' ? 'coop' : 'dual'}PlayCount`);
-    if (win === true) count(`${type === 'Coop' ? 'coop' : 'dual'}WinCount`);
-    if (type === 'Dual') {
-      records.dualWinStreak = win === true ? (records.dualWinStreak ?? 0) + 1 : 0;
-      records.maxDualWinStreak = Math.max(records.maxDualWinStreak ?? 0, records.dualWinStreak);
-    }
-    return {
-      type, custom, isWin: win === true, incLp: lp - oldLp, newLp: lp, oldLp, oldTier, newTier: user.tier ?? 0,
-      coin: user.coin, incCoin, chargedCoin: user.chargedCoin ?? 0, wave, score,
-    };
+    incCoin = win === true ? balance.dual?.winRewardCoin ?? 0 : balance.dual?.defeatRewardCoin ?? 0;
+  } else if (type === 'Coop' && !custom) {
+    incCoin = balance.coop?.basicRewardCoin ?? 0;
   }
+  return { type, custom, isWin: win === true, incLp: lp - oldLp, newLp: lp, oldLp, oldTier, newTier, incCoin };
 }
+
+// Where results go without a database: onto the account objects themselves. record(user, result)
+// stores a result's points, tier, coin and play counts; records(user) gives the total and daily
+// records a result carries.
+const accountObjects = {
+  record(user, { type, isWin, newLp, newTier, incCoin }) {
+    Object.assign(user, { lp: newLp, tier: newTier, coin: (user.coin ?? 0) + incCoin });
+    const counts = (user.records ??= {});
+    const count = (name) => { counts[name] = (counts[name] ?? 0) + 1; };
+    const mode = type === 'Coop' ? 'coop' : 'dual';
+    count('playCount');
+    count(`${mode}PlayCount`);
+    if (isWin) count(`${mode}WinCount`);
+    if (type === 'Dual') {
+      counts.dualWinStreak = isWin ? (counts.dualWinStreak ?? 0) + 1 : 0;
+      counts.maxDualWinStreak = Math.max(counts.maxDualWinStreak ?? 0, counts.dualWinStreak);
+    }
+    return { coin: user.coin, chargedCoin: user.chargedCoin ?? 0 };
+  },
+  records(user) {
+    const counts = { loginCount: user.logins ?? 0, ...(user.records ?? {}) };
+    return { totalRecord: counts, dailyRecord: counts };
+  },
+};
 
 class LocalBattles {
   // hooks: notify(userId, push) sends a push to the user's sockets after the current answer;
-  // user(id) and findOnline(name) look accounts up (logged-in ones for the second).
+  // user(id) and findOnline(name) look accounts up (logged-in ones for the second); record and
+  // records keep the results (accountObjects without them; record answers {coin, chargedCoin});
+  // deck(user) gives a player's battle cards as [{x: type, y: level}] (the starter heroes without).
   constructor(balanceText, hooks = {}, options = {}) {
     this.balance = readBalance(balanceText);
     this.heroes = starterHeroes(this.balance);
-    this.hooks = { notify: () => {}, user: () => null, findOnline: () => null, ...hooks };
+    this.hooks = { notify: () => {}, user: () => null, findOnline: () => null, ...accountObjects, ...hooks };
     const common = this.balance.common ?? {};
     const peerTimeoutMs = options.peerTimeoutMs ?? common.tokenValidTime ?? 10000;
     this.options = {
@@ -128,7 +131,6 @@ class LocalBattles {
       startWaitMs: options.startWaitMs ?? peerTimeoutMs,
       resultWaitMs: options.resultWaitMs ?? peerTimeoutMs,
     };
-    this.ledger = new AccountLedger(this.balance);
     this.serial = 0;
     this.battles = new Map();      // battle id -> LockstepBattle
     this.current = new Map();      // user id -> id of the battle they are in, until its result is fetched
@@ -291,9 +293,9 @@ class LocalBattles {
     return battle;
   }
 
-  // The battle cards of a player: the starter heroes (a bot plays them too).
-  deckOf() {
-    return this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
+  // The battle cards of a player (the hook's main deck, else the starter heroes) or of a bot.
+  deckOf(user) {
+    return (user && this.hooks.deck?.(user)) ?? this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
   }
 
   // ---- custom battles ----
@@ -443,7 +445,9 @@ class LocalBattles {
         const report = battle.reports.get(player.userId) ?? {};
         const left = battle.out.has(player.userId) && !battle.reports.has(player.userId);
         const win = left ? false : winTeam === Team.None ? null : player.team === winTeam;
-        players.set(player.userId, { ...this.ledger.apply(user, { type: battle.type, custom: battle.custom, win, wave: report.wave ?? 0, score: report.score ?? 0 }), playTime: report.playTime ?? 0 });
+        const result = outcome(this.balance, user, { type: battle.type, custom: battle.custom, win });
+        const balances = this.hooks.record(user, result);
+        players.set(player.userId, { ...result, ...balances, wave: report.wave ?? 0, score: report.score ?? 0, playTime: report.playTime ?? 0 });
       }
       battle.result = { winTeam, players };
     }
@@ -467,13 +471,7 @@ class LocalBattles {
     const result = battle.result?.players?.get(user.id);
     if (!result) return fail(Code.BattleResultNotFound);
     if (this.current.get(user.id) === battle.id) this.current.delete(user.id);
-    const records = user.records ?? {};
-    return ok({
-      battleId: battle.id,
-      ...result,
-      totalRecord: { loginCount: user.logins, ...records },
-      dailyRecord: { loginCount: user.logins, ...records },
-    });
+    return ok({ battleId: battle.id, ...result, ...this.hooks.records(user) });
   }
 
   later(ms, action) {
