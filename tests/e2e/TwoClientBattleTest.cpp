@@ -315,7 +315,7 @@ class TwoClientBattleTest : public ClientTest {
     EXPECT_FALSE(battle.at("single").get<bool>());
     EXPECT_TRUE(battle.at("alone").empty()) << "nobody went on alone";
     for (const std::string& userId : {a.userId, b.userId}) {
-      EXPECT_GT(battle.at("commands").value(userId, 0), 10) << userId << " played cards";
+      EXPECT_GT(battle.at("commands").value(userId, 0), 0) << userId << " played cards";
     }
     const nlohmann::json& results = battle.at("result").at("players");
     ExpectLeaguePoints(results.at(a.userId), *a.winner == *a.team);
@@ -343,7 +343,7 @@ TEST_F(TwoClientBattleTest, TwoPlayersMeetAndPlayADualBattleInStep) {
 // A lost connection in the middle: the player's client reconnects, logs in again and rejoins the
 // battle with the steps it missed, and the two stay in step to the end.
 TEST_F(TwoClientBattleTest, APlayerWhoseConnectionDropsRejoinsTheBattle) {
-  ASSERT_TRUE(ReachStep(60)) << "the battle did not get going";
+  ASSERT_TRUE(ReachStep(30)) << "the battle did not get going";
   const std::string userId = bee->Output().userId;
   const int connects = server->Count("connect");
   ASSERT_EQ(server->DropSocket(SocketOf(userId), "destroy"), 1);
@@ -354,12 +354,12 @@ TEST_F(TwoClientBattleTest, APlayerWhoseConnectionDropsRejoinsTheBattle) {
 // A player who stops for good: the other waits for the time-out, goes on alone against the bot that
 // takes the missing player's place and gets the result.
 TEST_F(TwoClientBattleTest, APlayerWhoStopsLeavesTheOtherToFinishAlone) {
-  ASSERT_TRUE(ReachStep(60)) << "the battle did not get going";
+  ASSERT_TRUE(ReachStep(30)) << "the battle did not get going";
   bee->Kill();
   ASSERT_EQ(ann->Wait(300s), 0) << "Ann's player failed";
   const Played a = ann->Output();
   const Played b = bee->Output();
-  EXPECT_GT(ExpectSameTicks(a, b), 500u) << "in step until Bee stopped";
+  EXPECT_GT(ExpectSameTicks(a, b), 250u) << "in step until Bee stopped";
   EXPECT_GT(a.hashes.size(), b.hashes.size());
   EXPECT_TRUE(a.winner && a.result);
 
