@@ -327,7 +327,11 @@ class LocalBattles {
     if (!invitation) return fail(Code.InvitationNotFound);
     this.invitations.delete(battleId);
     const inviter = this.hooks.user(invitation.from);
-    if (!inviter || !this.hooks.findOnline(inviter.name)) return fail(Code.BattleNotFound);
+    const inviterBattle = inviter && this.battleOf(inviter.id);
+    if (!inviter || !this.hooks.findOnline(inviter.name) || (inviterBattle && !inviterBattle.result)) {
+      return fail(Code.BattleNotFound);
+    }
+    this.matchmaker.stop(inviter.id);
     this.matchmaker.stop(user.id);
     this.abandon(user);
     this.begin(invitation.type, true, [inviter, user]);
