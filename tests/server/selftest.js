@@ -289,10 +289,21 @@ async function lockstepBattles(ctl) {
   assert.equal(described.id, third.id);
   assert.deepEqual([described.result.players[ann.user.id].isWin, described.result.players[bob.user.id].isWin], [true, false]);
 
+  // Two who wait for a cooperative battle play it together, on one side against the waves.
+  await ann.request('StartMatchmakingReq', { type: 'Coop' });
+  await bob.request('StartMatchmakingReq', { type: 'Coop' });
+  const coop = (await bob.pushed('MatchingSuccessNotify', 4))[3].battle;
+  assert.deepEqual(coop.players.map((p) => [p.team ?? 0, p.isBot ?? false]), [[0, false], [0, false], [1, true]]);
+  await ann.request('EndBattleReq', { winTeam: 0, wave: 3, score: 120 });
+  await bob.request('EndBattleReq', { winTeam: 0, wave: 3, score: 120 });
+  await bob.pushed('BattleResultCreateSuccessNotify', 2);
+  const together = (await bob.request('GetBattleResult', { battleId: coop.id })).body;
+  assert.deepEqual([together.type, together.isWin, together.wave, together.score], ['Coop', true, 3, 120]);
+
   // A player whose socket goes is announced to the other.
   await ann.request('StartMatchmakingReq', { type: 'Dual' });
   await bob.request('StartMatchmakingReq', { type: 'Dual' });
-  await bob.pushed('MatchingSuccessNotify', 4);
+  await bob.pushed('MatchingSuccessNotify', 5);
   bob.client.close();
   assert.equal((await ann.pushed('PlayerBattleLeaveNotify', 2))[1].userId, bob.user.id);
   ann.client.close();
