@@ -23,6 +23,8 @@ if(CARDLANE_NODE)
   # The server checked on its own, with a bare client: its answers are what the tests rely on.
   add_test(NAME e2e.ServerSelfTest COMMAND "${CARDLANE_NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/server/selftest.js")
   set_tests_properties(e2e.ServerSelfTest PROPERTIES LABELS node)
+  add_test(NAME e2e.ServerGameTest COMMAND "${CARDLANE_NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/server/gametest.js")
+  set_tests_properties(e2e.ServerGameTest PROPERTIES LABELS node)
 endif()
 
 gtest_discover_tests(test_e2e DISCOVERY_TIMEOUT 120

@@ -166,7 +166,7 @@ async function localBattles(ctl) {
   assert.equal(user.avatar, cards[0].type);
   assert.deepEqual(decks.map((d) => d.cards), [1, 2, 3].map(() => cards.map((c) => c.id)));
 
-  assert.equal((await ann.request('ChangeNameReq', { name: '  ' })).code, 500);
+  assert.equal((await ann.request('ChangeNameReq', { name: '  ' })).code, 114);
   assert.equal((await ann.request('ChangeNameReq', { name: ' Ann ' })).body.name, 'Ann');
 
   assert.equal((await ann.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
@@ -464,7 +464,11 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exitCode = 1;
-});
+module.exports = { BareClient, control, until, sleep };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exitCode = 1;
+  });
+}

@@ -4,13 +4,15 @@
 // scenarios, and an HTTP control channel for the tests (README.md).
 //
 //   node server.js [--port N] [--control-port N] [--port-file PATH] [--scenario FILE]
-//                  [--lifetime SECONDS] [--parent-pid PID] [--bot-delay-ms N] [--quiet]
+//                  [--lifetime SECONDS] [--parent-pid PID] [--bot-delay-ms N] [--db FILE] [--quiet]
 //   node server.js --daemon --port-file PATH [options]   starts one in the background, returns
 //                                                        once it listens
 //   node server.js --stop --port-file PATH               stops the one the file names
 //
 // The port file is JSON: {"host", "port" (the default instance), "control", "pid"}. The server
 // exits on its own after --lifetime seconds (default 900) and when the parent process ends.
+// --db is the default instance's database file (made when missing); without it, a fresh one in a
+// temporary folder.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -45,6 +47,7 @@ function parseArgs(argv) {
       case '--port-file': args.portFile = path.resolve(value(i++)); break;
       case '--scenario': args.scenario = path.resolve(value(i++)); break;
       case '--proto': args.proto = path.resolve(value(i++)); break;
+      case '--db': args.db = path.resolve(value(i++)); break;
       case '--lifetime': args.lifetime = number(i++); break;
       case '--parent-pid': args.parentPid = number(i++); break;
       case '--bot-delay-ms': args.botDelayMs = number(i++); break;
@@ -123,7 +126,7 @@ async function serve(args) {
   const key = process.env.CARDLANE_AUTH_KEY;
   // --bot-delay-ms: how long a lone player waits before meeting the bot (scripts, screenshots).
   const battles = args.botDelayMs === undefined ? {} : { botDelayMs: args.botDelayMs };
-  const mainOptions = key ? { accounts: { key, battles } } : {};
+  const mainOptions = key ? { accounts: { key, battles, db: args.db ?? null } } : {};
   const main = await createInstance({ id: 'default', port: args.port, options: mainOptions, scenario });
   const controlPort = await control.listen(args.controlPort);
 

@@ -1,10 +1,12 @@
-// Game accounts for login tests: the server side of account creation, login and binding, with
-// the ID tokens of the client's local sign-in backend verified as HS256 JWTs under the test's key.
+// Game accounts: the server side of account creation, login and binding, with the ID tokens of
+// the client's local sign-in backend verified as HS256 JWTs under the test's key. Accounts live in
+// the instance's database (lib/db.js); every request runs in one transaction of it.
 //
 // Enabled per instance with the option
 //   "accounts": { "key": "<signing key>",          the key both sides were given by the test
 //                 "balanceData": "<json text>",     sent with every login (optional)
 //                 "notices": ["..."],               sent with every login (optional)
+//                 "db": "<file>",                   the database (optional; else a fresh one)
 //                 "seed": [ { "userId": "u", "binds": [ {"authType": 2, "authId": "a", "authToken": "p"} ] } ] }
 // Scenario rules still come first, so a test can refuse a login once and let the accounts answer
 // the next. Answers:
@@ -15,25 +17,27 @@
 //                     (100 InvalidPassword), Guest the guest secret; no such account: 300
 //                     UserNotFound. isNew is true for the first login of a new account.
 //   BindAccountReq    needs a logged-in socket (101 NotLogined); credentials some account holds
-//                     reply that binding (its owner may be another account), else they are bound
-//                     to the socket's account.
-//   EnterMainViewReq  needs a logged-in socket (101 NotLogined): season 1, ending in 30 days, with
-//                     the account's fresh season record and no mail.
-//   ChangeNameReq     needs a logged-in socket (101 NotLogined): the account takes the trimmed name
-//                     (a blank one is refused with 500); a new account's name is its id.
+//                     reply that binding (its owner may be another account) once they prove it
+//                     (100 InvalidPassword), else they are bound to the socket's account.
+//   the game's requests (lib/game.js)
+//                     need a logged-in socket (101 NotLogined). A new account's name is its id.
 //   matchmaking, custom battle, in-battle and battle result requests
-//                     need a logged-in socket (101 NotLogined): lib/battles.js. Logins carry the
-//                     starter collection, and during a battle its token and the steps so far.
+//                     need a logged-in socket (101 NotLogined): lib/battles.js, whose results
+//                     the game model keeps. Logins carry the account's whole state, and during a
+//                     battle its token and the steps so far.
 // A token that does not verify is refused with 500 and the reason as context.
 'use strict';
 
 const crypto = require('crypto');
 const { LocalBattles } = require('./battles');
+const { Code } = require('./codes');
+const { Db } = require('./db');
+const { Game, Refusal } = require('./game');
+const { Social } = require('./social');
 const { Wire } = require('./wire');
 
 const ISSUER = 'cardlane-local-auth';
 const AuthType = { None: 0, Guest: 1, Id: 2, Firebase: 3 };
-const Code = { Ok: 1, FireBaseTokenExpired: 11, InvalidPassword: 100, NotLogined: 101, UserNotFound: 300, InternalError: 500 };
 
 class TokenError extends Error {
   constructor(message, expired = false) {
@@ -66,38 +70,88 @@ function verifyToken(token, key, nowSeconds) {
   return claims;
 }
 
+// Secrets are kept as salted hashes: scrypt for the passwords players choose (Id), one SHA-256
+// for the random guest secrets the server makes, which no dictionary guesses. Firebase bindings
+// keep nothing, since their ID tokens verify by themselves.
+const HASHES = {
+  scrypt: (secret, salt, length) => crypto.scryptSync(secret, salt, length),
+  sha256: (secret, salt) => crypto.createHash('sha256').update(salt).update(secret).digest(),
+};
+
+function hashSecret(authType, secret) {
+  if (!secret) return '';
+  const kind = authType === AuthType.Guest ? 'sha256' : 'scrypt';
+  const salt = crypto.randomBytes(16);
+  return `${kind}:${salt.toString('base64')}:${HASHES[kind](String(secret), salt, 32).toString('base64')}`;
+}
+
+function secretMatches(stored, secret) {
+  const [kind, salt, hash] = String(stored).split(':');
+  if (!Object.hasOwn(HASHES, kind)) return stored === '' && !secret;
+  const expected = Buffer.from(hash, 'base64');
+  const actual = HASHES[kind](String(secret ?? ''), Buffer.from(salt, 'base64'), expected.length);
+  return actual.length === expected.length && crypto.timingSafeEqual(actual, expected);
+}
+
 class Accounts {
   // push(socket, spec) sends a push to one socket.
-  constructor({ key, balanceData = '', notices = [], seed = [], battles = {} } = {}, { push = () => {} } = {}) {
+  constructor({ key, balanceData = '', notices = null, seed = [], db = null, battles = {} } = {}, { push = () => {} } = {}) {
     if (typeof key !== 'string' || key.length < 32) throw new Error('"accounts" needs a "key" of at least 32 characters');
     this.key = key;
     this.balanceData = String(balanceData);
-    this.notices = notices.map(String);
-    this.users = new Map();    // user id -> { id, binds: [...], logins }
+    this.db = db instanceof Db ? db : new Db(db);
+    this.ownsDb = !(db instanceof Db);
+    if (notices) this.db.setMeta('notices', JSON.stringify(notices.map(String)));
     this.sessions = new Map(); // socket id -> user id
     this.sockets = new Map();  // socket id -> logged-in socket
-    this.push = push;
-    this.serial = 0;
+    this.pushNow = push;
+    this.outbox = null;        // pushes of the request being answered, sent once it is done
+    this.game = new Game(this.db, this.balanceData, { notify: (userId, spec) => this.notify(userId, spec) });
     this.battles = new LocalBattles(this.balanceData, {
       notify: (userId, spec) => this.notify(userId, spec),
-      user: (id) => this.users.get(id) ?? null,
+      user: (id) => this.battleUser(id),
       findOnline: (name) => this.findOnline(name),
+      // Results may come from a timer, outside any request: they get a transaction of their own.
+      record: (user, result) => this.db.transaction(() => this.game.recordResult(user.id, result)),
+      records: (user) => this.game.records(user.id),
+      deck: (user) => this.game.battleDeck(user.id),
     }, battles);
-    for (const user of seed) this.addUser(user.userId, user.binds ?? []);
+    this.social = new Social(this.db, this.game, {
+      push: (socket, spec) => this.deliver(socket, spec),
+      notify: (userId, spec) => this.notify(userId, spec),
+    });
+    this.db.transaction(() => {
+      for (const user of seed) {
+        if (!this.db.user(user.userId)) this.addUser(user.userId, user.binds ?? []);
+      }
+    });
   }
 
   addUser(id, binds) {
-    const user = { id, binds: binds.map((b) => ({ userId: id, authType: b.authType, authId: b.authId, authToken: b.authToken ?? '' })), logins: 0, lp: 0, name: id, crystal: 100, coin: 5 };
-    this.users.set(id, user);
-    return user;
+    this.db.addUser({ id, name: id });
+    for (const b of binds) this.addBind(id, b);
+    this.game.setUpAccount(id);
+    return this.db.user(id);
+  }
+
+  addBind(userId, { authType, authId, authToken = '' }) {
+    this.db.addBind({ userId, authType, authId, secret: authType === AuthType.Firebase ? '' : hashSecret(authType, authToken) });
+    return { userId, authType, authId, authToken };
   }
 
   findBind(authType, authId) {
-    for (const user of this.users.values()) {
-      const bind = user.binds.find((b) => b.authType === authType && b.authId === authId);
-      if (bind) return { user, bind };
+    const bind = this.db.findBind(authType, authId);
+    return bind ? { user: this.db.user(bind.userId), bind } : null;
+  }
+
+  // Whether credentials prove a stored binding: a Firebase one by its verified ID token (thrown
+  // otherwise), the others by their secret.
+  proves(bind, body) {
+    if (body.authType === AuthType.Firebase) {
+      this.verify(body);
+      return true;
     }
-    return null;
+    return secretMatches(bind.secret, body.authToken);
   }
 
   // The reply to a request, or null when the accounts do not answer this type.
@@ -105,22 +159,63 @@ class Accounts {
     if (body === null) return null;
     // Some types go out without their "Req" ending ("GetBattleResult").
     const name = Wire.requestMessage(typeName);
+    this.outbox = [];
     try {
-      switch (name) {
-        case 'CreateAccountReq': return this.create(body);
-        case 'LoginReq': return this.login(socket, body);
-        case 'BindAccountReq': return this.bind(socket, body);
-        case 'EnterMainViewReq': return this.enterMainView(socket);
-        case 'ChangeNameReq': return this.changeName(socket, body);
-        default: {
-          if (!LocalBattles.handles(name)) return null;
-          const user = this.loggedIn(socket);
-          return user ? this.battles.handle(user, name, body) : { code: Code.NotLogined };
-        }
-      }
+      const reply = this.db.transaction(() => this.answer(socket, name, body));
+      const sent = this.outbox;
+      // After the acknowledgement, which the instance sends as this returns.
+      if (sent.length) setImmediate(() => sent.forEach(([target, spec]) => this.pushNow(target, spec)));
+      return reply;
     } catch (e) {
+      if (e instanceof Refusal) return e.reply;
       if (!(e instanceof TokenError)) throw e;
       return e.expired ? { code: Code.FireBaseTokenExpired } : { code: Code.InternalError, error: { context: e.message, stack: '' } };
+    } finally {
+      this.outbox = null;
+    }
+  }
+
+  // A push of the game: held back until the request that made it is committed.
+  deliver(socket, spec) {
+    if (this.outbox) this.outbox.push([socket, spec]);
+    else this.pushNow(socket, spec);
+  }
+
+  socketsOf(userId) {
+    return [...this.sockets.values()].filter((socket) => this.sessions.get(socket.id) === userId);
+  }
+
+  notify(userId, spec) {
+    for (const socket of this.socketsOf(userId)) this.deliver(socket, spec);
+  }
+
+  get notices() {
+    return JSON.parse(this.db.meta('notices') ?? '[]');
+  }
+
+  // New notices for everyone logged in, and for the logins to come.
+  setNotices(notices) {
+    const list = notices.map(String);
+    this.db.setMeta('notices', JSON.stringify(list));
+    for (const socket of this.sockets.values()) this.deliver(socket, { name: 'NoticeChangeNotify', body: { notices: list } });
+  }
+
+  answer(socket, name, body) {
+    switch (name) {
+      case 'CreateAccountReq': return this.create(body);
+      case 'LoginReq': return this.login(socket, body);
+      case 'BindAccountReq': return this.bind(socket, body);
+      default: {
+        if (!Game.handles(name) && !Social.handles(name) && !LocalBattles.handles(name)) return null;
+        const user = this.loggedIn(socket);
+        if (!user) return { code: Code.NotLogined };
+        if (LocalBattles.handles(name)) return this.battles.handle(this.battleUser(user.id), name, body);
+        if (Social.handles(name)) return this.social.handle(socket, user, name, body);
+        const reply = this.game.handle(user, name, body);
+        if (name === 'ChangeNameReq') this.social.nameChanged(socket, this.db.user(user.id));
+        if (name === 'ChangeAvatarReq') this.social.avatarChanged(socket, this.db.user(user.id));
+        return reply;
+      }
     }
   }
 
@@ -130,8 +225,8 @@ class Accounts {
   }
 
   create(body) {
-    this.serial += 1;
-    const id = `user-${this.serial}`;
+    const serial = this.db.nextSerial('user');
+    const id = `user-${serial}`;
     if (body.authType === AuthType.Firebase) {
       this.verify(body);
       if (!this.findBind(AuthType.Firebase, body.authId)) {
@@ -139,7 +234,7 @@ class Accounts {
       }
       return { code: Code.Ok, body: { authType: AuthType.Firebase, authId: body.authId, authToken: body.authToken } };
     }
-    const guest = { authType: AuthType.Guest, authId: `guest-${this.serial}`, authToken: crypto.randomBytes(16).toString('hex') };
+    const guest = { authType: AuthType.Guest, authId: `guest-${serial}`, authToken: crypto.randomBytes(16).toString('hex') };
     this.addUser(id, [guest]);
     return { code: Code.Ok, body: guest };
   }
@@ -148,16 +243,16 @@ class Accounts {
     if (body.authType === AuthType.Firebase) this.verify(body);
     const found = this.findBind(body.authType, body.authId);
     if (!found) return { code: Code.UserNotFound };
-    if (body.authType !== AuthType.Firebase && found.bind.authToken !== body.authToken) return { code: Code.InvalidPassword };
-    const { user } = found;
-    user.logins += 1;
+    if (!this.proves(found.bind, body)) return { code: Code.InvalidPassword };
+    this.db.updateUser(found.user.id, { logins: found.user.logins + 1 });
+    const user = this.game.countLogin(found.user.id);
     this.sessions.set(socket.id, user.id);
     this.sockets.set(socket.id, socket);
-    const { battleToken = '', steps = [] } = this.battles.rejoin(user);
+    const { battleToken = '', steps = [] } = this.battles.rejoin(this.battleUser(user.id));
     return {
       code: Code.Ok,
       body: {
-        loginData: this.loginData(user),
+        loginData: this.loginData(user, body),
         time: String(Date.now()),
         balanceData: this.balanceData,
         serverName: 'test',
@@ -169,90 +264,67 @@ class Accounts {
     };
   }
 
-  loginData(user) {
-    const { mainDeck, cards, decks } = this.battles.collection(user);
-    return {
-      // A new player shows as their first hero in the lobby.
-      user: { id: user.id, name: user.name, avatar: cards[0]?.type ?? 0, gold: 1000, crystal: user.crystal, coin: user.coin, mainDeck },
-      cards,
-      decks,
-      accountBinds: user.binds,
-      totalRecord: { loginCount: user.logins },
-      dailyRecord: { loginCount: user.logins },
-    };
+  // The client keeps the first binding's credentials for its next login, and the server keeps no
+  // secret it could send back: the binding just logged in with goes first, with the token it came
+  // with, and the others without theirs.
+  loginBinds(user, credentials) {
+    const binds = this.db.binds(user.id).map(({ userId, authType, authId }) => ({ userId, authType, authId, authToken: '' }));
+    const used = binds.findIndex((b) => b.authType === credentials.authType && b.authId === credentials.authId);
+    if (used < 0) return binds;
+    const [first] = binds.splice(used, 1);
+    return [{ ...first, authToken: credentials.authToken }, ...binds];
+  }
+
+  loginData(user, credentials) {
+    return { ...this.game.loginData(user.id), accountBinds: this.loginBinds(user, credentials) };
+  }
+
+  // An account as the battles see it: its league tier with it.
+  battleUser(id) {
+    const user = this.db.user(id);
+    return user ? { ...user, tier: this.game.tier(id) } : null;
+  }
+
+  // The logged-in account of that name, or null.
+  findOnline(name) {
+    for (const userId of new Set(this.sessions.values())) {
+      const user = this.battleUser(userId);
+      if (user && user.name === name) return user;
+    }
+    return null;
   }
 
   // The account of a logged-in socket, or null.
   loggedIn(socket) {
     const userId = this.sessions.get(socket.id);
-    return userId === undefined ? null : this.users.get(userId) ?? null;
-  }
-
-  changeName(socket, body) {
-    const user = this.loggedIn(socket);
-    if (!user) return { code: Code.NotLogined };
-    const name = String(body.name ?? '').trim();
-    if (!name) return { code: Code.InternalError, error: { context: 'the name is blank', stack: '' } };
-    user.name = name;
-    return { code: Code.Ok, body: { name, crystal: user.crystal } };
+    return userId === undefined ? null : this.db.user(userId);
   }
 
   bind(socket, body) {
     const user = this.loggedIn(socket);
     if (!user) return { code: Code.NotLogined };
     const found = this.findBind(body.authType, body.authId);
-    if (found) return { code: Code.Ok, body: { accountBind: found.bind } };
-    const bind = { userId: user.id, authType: body.authType, authId: body.authId, authToken: body.authToken };
-    user.binds.push(bind);
-    return { code: Code.Ok, body: { accountBind: bind } };
-  }
-
-  enterMainView(socket) {
-    const user = this.loggedIn(socket);
-    if (!user) return { code: Code.NotLogined };
-    const userId = user.id;
-    const now = Date.now();
-    return {
-      code: Code.Ok,
-      body: {
-        season: 1,
-        seasonEndTime: String(now + 30 * 24 * 3600 * 1000),
-        record: { userId, season: 1 },
-        unreadMails: 0,
-        time: String(now),
-      },
-    };
+    // Credentials of another account switch the device to it, so they must prove it.
+    if (found) {
+      if (!this.proves(found.bind, body)) return { code: Code.InvalidPassword };
+      return { code: Code.Ok, body: { accountBind: { userId: found.bind.userId, authType: body.authType, authId: body.authId, authToken: body.authToken } } };
+    }
+    return { code: Code.Ok, body: { accountBind: this.addBind(user.id, body) } };
   }
 
   forget(socket) {
+    if (this.closed) return;
     const user = this.loggedIn(socket);
+    this.social.leave(socket);
     this.sessions.delete(socket.id);
     this.sockets.delete(socket.id);
-    if (user && !this.socketsOf(user.id).length) this.battles.disconnected(user);
-  }
-
-  socketsOf(userId) {
-    return [...this.sockets.values()].filter((socket) => this.sessions.get(socket.id) === userId);
-  }
-
-  // Pushes to every socket of the user once the answer being made has gone out.
-  notify(userId, spec) {
-    setImmediate(() => {
-      for (const socket of this.socketsOf(userId)) this.push(socket, spec);
-    });
-  }
-
-  // The logged-in account of that name, or null.
-  findOnline(name) {
-    for (const userId of new Set(this.sessions.values())) {
-      const user = this.users.get(userId);
-      if (user && user.name === name) return user;
-    }
-    return null;
+    if (user && !this.socketsOf(user.id).length) this.battles.disconnected(this.battleUser(user.id));
   }
 
   close() {
+    this.closed = true;
     this.battles.close();
+    if (this.ownsDb) this.db.close();
   }
 }
 

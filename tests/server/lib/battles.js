@@ -450,8 +450,9 @@ class LocalBattles {
         const left = battle.out.has(player.userId) && !battle.reports.has(player.userId);
         const win = left ? false : winTeam === Team.None ? null : player.team === winTeam;
         const result = outcome(this.balance, user, { type: battle.type, custom: battle.custom, win });
-        const balances = this.hooks.record(user, result);
-        players.set(player.userId, { ...result, ...balances, wave: report.wave ?? 0, score: report.score ?? 0, playTime: report.playTime ?? 0 });
+        const played = { wave: report.wave ?? 0, score: report.score ?? 0, playTime: report.playTime ?? 0 };
+        const balances = this.hooks.record(user, { ...result, ...played });
+        players.set(player.userId, { ...result, ...balances, ...played });
       }
       battle.result = { winTeam, players };
     }

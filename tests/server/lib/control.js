@@ -76,6 +76,9 @@ class Control {
       case 'POST options':
         instance.setOptions(body);
         return { ok: true, options: instance.options };
+      case 'POST notices':
+        instance.setNotices(body.notices);
+        return { ok: true };
       case 'POST push':
         return { sent: instance.push(body) };
       case 'GET log':

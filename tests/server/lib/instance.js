@@ -91,11 +91,12 @@ class GameInstance {
   }
 
   async close() {
-    this.accounts?.close();
     for (const timer of this.timers) clearTimeout(timer);
     this.timers.clear();
     this.held.clear();
     await this.closeServer();
+    // After the sockets, whose leaving the accounts still see.
+    this.accounts?.close();
   }
 
   async closeServer() {
@@ -113,6 +114,13 @@ class GameInstance {
   setScenario(spec) {
     this.scenario = new Scenario(spec);
     this.record({ kind: 'scenario', rules: this.scenario.rules.length });
+  }
+
+  // New notices: pushed to every logged-in player and sent with the next logins.
+  setNotices(notices) {
+    if (!this.accounts) throw new Error('the instance keeps no accounts');
+    if (!Array.isArray(notices)) throw new Error('"notices" must be a list');
+    this.accounts.setNotices(notices);
   }
 
   setOptions(options) {
