@@ -77,8 +77,8 @@ TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
       << "the main view was not shown";
   // The main view tells the server it was entered.
   ASSERT_TRUE(PumpUntil([&] { return Asked("EnterMainViewReq"); }));
-  // Its answer is applied: the server's season, and no error shown.
-  ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() == 1; })) << "the main view's answer was not applied";
+  // Its answer is applied: the season of the server's schedule, and no error shown.
+  ASSERT_TRUE(PumpUntil([&] { return Session::Require().Season() > 0; })) << "the main view's answer was not applied";
   EXPECT_EQ(eng::Object::FindObjectOfType<UIErrorMessagePopup>(), nullptr);
 }
 

@@ -84,7 +84,7 @@ void AppClient::ReachMainView() {
   Message()->OnClickYes();
   ASSERT_TRUE(PumpFrames(_harness, [] { return ViewManager::CurrentViewType() == ViewType::Main; }))
       << "the main view was not shown";
-  ASSERT_TRUE(PumpFrames(_harness, [] { return Session::Require().Season() == 1; }))
+  ASSERT_TRUE(PumpFrames(_harness, [] { return Session::Require().Season() > 0; }))
       << "the main view's answer was not applied";
 }
 
