@@ -171,7 +171,7 @@ async function collectionAndBoxes(game) {
   assert.equal(open.body.totalRecord.normalLootBoxOpenCount, 10);
   const drawn = open.body.rewards.filter((r) => r.category === Resource.Card);
   assert.ok(drawn.length > 0);
-  const unlocked = new Set(balance.cards.filter((c) => !c.hidden && c.unlockTier === 0).map((c) => c.type));
+  const unlocked = new Set(balance.cards.filter((c) => !c.hidden && c.category === 1 && c.unlockTier === 0).map((c) => c.type));
   for (const reward of drawn) {
     assert.ok(unlocked.has(reward.cardType), `card ${reward.cardType} is beyond the league`);
     const card = open.body.updatedCards.find((c) => c.type === reward.cardType);

@@ -439,7 +439,7 @@ class Game {
 
   // ---- Loot boxes ----
 
-  // The player's league tier, which unlocks the cards boxes deal.
+  // The player's league tier now.
   tier(userId) {
     return this.seasonRecord(userId).tier ?? 0;
   }
@@ -487,15 +487,16 @@ class Game {
   }
 
   // One box's cards: for each of its entries, by the entry's chance, between min and max copies
-  // of cards of that tier that the player's league unlocks; preferred cards come up more often.
+  // of heroes of that tier that the highest league the player reached unlocks (those the box's
+  // guide counts); preferred heroes come up more often.
   drawBox(user, box) {
-    const tier = this.tier(user.id);
+    const tier = Math.max(user.highestTier ?? 0, this.tier(user.id));
     const preferred = new Set(user.preferredCards ?? []);
     const bonus = this.balance.common.preferredCardIncChance ?? 0;
     const drawn = new Map();
     for (const entry of box.heroes ?? []) {
       if (this.random() * 100 >= entry.chance) continue;
-      const pool = this.balance.dealtCards().filter((card) => card.tier === entry.tier && (card.unlockTier ?? 0) <= tier);
+      const pool = this.balance.dealtCards().filter((card) => card.category === HERO && card.tier === entry.tier && (card.unlockTier ?? 0) <= tier);
       if (!pool.length) continue;
       const weights = pool.map((card) => 1 + (preferred.has(card.type) ? bonus * pool.length : 0));
       const sum = weights.reduce((a, b) => a + b, 0);
