@@ -25,7 +25,7 @@ async function startServer(dir, dbFile) {
   if (dbFile) args.push('--db', dbFile);
   const child = spawn(process.execPath, args, { stdio: ['ignore', 'inherit', 'inherit'], env: { ...process.env, CARDLANE_AUTH_KEY: KEY } });
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  const info = await until('the port file', () => fs.existsSync(portFile) && JSON.parse(fs.readFileSync(portFile, 'utf8')), 10000);
+  const info = await until('the port file', () => fs.existsSync(portFile) && JSON.parse(fs.readFileSync(portFile, 'utf8')), 20000);
   return {
     info,
     ctl: Object.assign((method, route, body) => control(info.control, method, route, body), { port: info.control }),

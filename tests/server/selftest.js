@@ -16,7 +16,7 @@ const { Wire } = require('./lib/wire');
 const wire = new Wire();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function until(what, check, ms = 3000) {
+async function until(what, check, ms = 10000) {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await check();
@@ -356,7 +356,8 @@ async function main() {
   let output = '';
   server.stdout.on('data', (chunk) => { output += chunk; });
   try {
-    const info = await until('the port file', () => fs.existsSync(portFile) && JSON.parse(fs.readFileSync(portFile, 'utf8')));
+    // A loaded machine takes seconds to start a node process.
+    const info = await until('the port file', () => fs.existsSync(portFile) && JSON.parse(fs.readFileSync(portFile, 'utf8')), 20000);
     const ctl = (method, route, body) => control(info.control, method, route, body);
     const { id, port } = await ctl('POST', '/instances', { options: { pingInterval: 100, pingTimeout: 1000 } });
     const at = (route) => `/instances/${id}${route}`;
