@@ -504,6 +504,12 @@ async function battleRecords(game) {
   const ann = await newGuest(game.port);
   assert.equal((await ann.request('StartMatchmakingReq', { type: 'Dual' })).code, 1);
   await until('the match', () => ann.pushes('MatchingSuccessNotify').length === 1, 10000);
+  // A card swapped in comes from the collection, for a card of the battle deck.
+  const [first, second] = ann.login.loginData.cards;
+  const spare = game.edit((db) => db.addCard(ann.id, { type: 2003 }));
+  for (const [outCard, inCard, code] of [[first.type, 2004, 309], [first.type, second.type, 123], [2003, first.type, 122], [first.type, spare.type, 1]]) {
+    assert.equal((await ann.request('ReplaceBattleCard', { outCard, inCard })).code, code, `${outCard} for ${inCard}`);
+  }
   assert.equal((await ann.request('EndBattleReq', { winTeam: 0 })).code, 1);
   const { loginData } = (await ann.request('LoginReq', ann.credentials)).body;
   const { totalRecord, dailyRecord, seasons, user } = loginData;

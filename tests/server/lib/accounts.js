@@ -209,6 +209,7 @@ class Accounts {
         if (!Game.handles(name) && !Social.handles(name) && !LocalBattles.handles(name)) return null;
         const user = this.loggedIn(socket);
         if (!user) return { code: Code.NotLogined };
+        if (name === 'ReplaceBattleCardReq') this.game.checkReplacement(user.id, body);
         if (LocalBattles.handles(name)) return this.battles.handle(this.battleUser(user.id), name, body);
         if (Social.handles(name)) return this.social.handle(socket, user, name, body);
         const reply = this.game.handle(user, name, body);

@@ -792,6 +792,14 @@ class Game {
     return true;
   }
 
+  // A card swapped into a battle comes from the collection, for one of the battle deck's cards.
+  checkReplacement(userId, { outCard = 0, inCard = 0 }) {
+    const deck = this.battleDeck(userId).map((card) => card.x);
+    if (!deck.includes(outCard)) refuse(Code.InvalidDeck, `card ${outCard} is not in the battle deck`);
+    if (!this.db.cardOfType(userId, inCard)) refuse(Code.CardNotFound);
+    if (deck.includes(inCard)) refuse(Code.AlreadyCardIsInDeck);
+  }
+
   // The main deck as a battle deals it: [{x: type, y: level}].
   battleDeck(userId) {
     const user = this.db.user(userId);
