@@ -517,6 +517,8 @@ async function battleRecords(game) {
   assert.deepEqual([dailyRecord.dualPlayCount, seasons[0].win, seasons[0].lose], [1, 1, 0]);
   const main = (await ann.request('EnterMainViewReq')).body;
   assert.ok(main.lp > 0 && main.lp === (await ann.request('GetRankListReq')).body.myLp, `league points ${main.lp}`);
+  // The win's coin came out of the coin charge.
+  assert.deepEqual([user.coin, main.chargedCoin], [balance.common.initialCoin + balance.dual.winRewardCoin, balance.common.maxCoinCharge - balance.dual.winRewardCoin]);
   assert.equal(user.id, ann.id);
   ann.close();
 }

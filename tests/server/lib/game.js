@@ -742,8 +742,8 @@ class Game {
     return ok({ category, coin, gold, crystal, record: this.seasonMessage(saved), ...granted });
   }
 
-  // A battle's result (lib/battles.js) in the account: league points and tier, coin, the
-  // records the missions count, the season record's wins, losses and trophies (a Dual win earns
+  // A battle's result (lib/battles.js) in the account: league points and tier, the coin it
+  // earns out of the coin charge, the records the missions count, the season record's wins, losses and trophies (a Dual win earns
   // the tier's range, a cooperative battle its basic trophies). Returns the balances the result
   // shows.
   recordResult(userId, { type, custom, isWin, newLp, newTier, incCoin = 0, wave = 0, score = 0, playTime = 0 }) {
@@ -771,17 +771,24 @@ class Game {
       next.lose = record.lose + (isWin ? 0 : 1);
     }
     this.saveSeason(userId, next);
-    const user = this.db.user(userId);
+    const oldRank = this.standing(userId).rank;
+    // What a battle earns comes out of the coin charge, as far as it holds.
+    const user = this.chargedCoin(this.db.user(userId));
+    const earned = Math.max(0, Math.min(incCoin, user.chargedCoin ?? 0));
     const after = this.db.updateUser(userId, {
       lp: newLp ?? user.lp,
-      coin: user.coin + incCoin,
+      coin: user.coin + earned,
+      chargedCoin: (user.chargedCoin ?? 0) - earned,
       highestTier: Math.max(user.highestTier ?? 0, next.tier ?? 0),
       coopPlayCount: (user.coopPlayCount ?? 0) + (isCoop && !custom ? 1 : 0),
     });
     const total = this.total(userId);
     this.db.setRecord(userId, 'total', { ...total, maxTrophy: Math.max(total.maxTrophy ?? 0, next.trophy) });
     const newHighScore = isCoop && !custom && this.recordCoopScore(userId, { score, wave, playTime });
-    return { coin: after.coin, chargedCoin: after.chargedCoin ?? 0, newTrophy: next.trophy, coopPlayCount: after.coopPlayCount, newHighScore };
+    return {
+      coin: after.coin, incCoin: earned, chargedCoin: after.chargedCoin, newTrophy: next.trophy, coopPlayCount: after.coopPlayCount,
+      oldRank, newRank: this.standing(userId).rank, newHighScore,
+    };
   }
 
   // The cooperative score, wave and play time of a battle, when it is the player's best.
