@@ -91,6 +91,10 @@ async function persistence(dir) {
   assert.equal((await ann.request('BindAccountReq', { authType: Id, authId: 'ann', authToken: 'ann-password' })).code, 1);
   const annId = ann.login.loginData.user.id;
   const cards = ann.login.loginData.cards;
+  const log = JSON.stringify(await server.ctl('GET', '/instances/default/log'));
+  for (const secret of [ann.credentials.authToken, 'ann-password']) {
+    assert.ok(!log.includes(secret) && !log.includes(Buffer.from(secret).toString('hex')), 'the request log holds a secret');
+  }
   ann.close();
   await server.kill('SIGKILL');
 
@@ -256,6 +260,15 @@ async function shops(game) {
     ['PurchaseShopProductReq', { productId: 'gold_daily_free' }, 214],
     ['VerifyShopProductReq', { productId: 'no-such-product' }, 500],
   ]);
+
+  // Goods shipped by mail arrive as a mail, told at once.
+  const pack = await ann.request('PurchaseShopProductReq', { productId: 'starter_pack' });
+  assert.deepEqual([pack.code, pack.body.resources], [1, []]);
+  await until('the shipped mail', () => ann.pushes('MailNotify').length === 1);
+  const shipped = ann.pushes('MailNotify')[0].mail;
+  assert.deepEqual(shipped.attachments.map((a) => [a.category, a.point, a.cardType]), balance.shop.products.find((p) => p.id === 'starter_pack').resources.map((r) => [r.category, r.point, r.cardType]));
+  assert.ok((await ann.request('GetMailListReq')).body.mails.some((m) => m.id === shipped.id));
+  await ann.expectCodes([['PurchaseShopProductReq', { productId: 'starter_pack' }, 214]]);
 
   // The pass opens the premium track of the season record.
   const pass = await ann.request('PurchaseShopProductReq', { productId: 'battle_pass' });

@@ -227,7 +227,8 @@ class GameInstance {
       // A scenario that cannot be encoded is the test's fault: say so to the client as well.
       args = [500, JSON.stringify({ context: `scenario: ${e.message}`, stack: '' })];
     }
-    entry.answer = args.map(describeArg);
+    // An answer that carries credentials (a new guest's, a login's binding) shows its size only.
+    entry.answer = hasSecret(reply.body ?? null) ? args.map((arg) => (Buffer.isBuffer(arg) ? { bytes: arg.length } : arg)) : args.map(describeArg);
     ack(...args);
     for (const push of reply.push ?? []) this.sendPush(socket, push);
     if (reply.after === 'disconnect') socket.disconnect(false);
