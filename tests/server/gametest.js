@@ -536,6 +536,20 @@ async function battleRecords(game) {
   ann.close();
 }
 
+// Emotes in a battle reach the other player, who is not in the lobby, once.
+async function battleEmotes(game) {
+  const [ann, bob] = [await newGuest(game.port), await newGuest(game.port)];
+  await Promise.all([ann, bob].map((client) => client.request('StartMatchmakingReq', { type: 'Dual' })));
+  await until('the match', () => [ann, bob].every((client) => client.pushes('MatchingSuccessNotify').length === 1), 10000);
+  assert.equal(ann.pushes('MatchingSuccessNotify')[0].battle.single, false, 'the two meet each other');
+  assert.equal((await ann.request('SendEmoteReq', { type: 2 })).code, 1);
+  await until('the emote', () => bob.pushes('EmoteNotify').length === 1 && ann.pushes('EmoteNotify').length === 1);
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.deepEqual([ann.pushes('EmoteNotify'), bob.pushes('EmoteNotify')], [[{ userId: ann.id, type: 2 }], [{ userId: ann.id, type: 2 }]]);
+  ann.close();
+  bob.close();
+}
+
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cardlane-gametest-'));
   try {
@@ -543,7 +557,7 @@ async function main() {
     await persistence(dir);
     const server = await startServer(dir, null);
     try {
-      const tests = [collectionAndBoxes, cardsAndDecks, shops, missionsAndMail, seasonTrack, charges, profilesAndRanks, social, battleRecords];
+      const tests = [collectionAndBoxes, cardsAndDecks, shops, missionsAndMail, seasonTrack, charges, profilesAndRanks, social, battleRecords, battleEmotes];
       for (const [i, test] of tests.entries()) await test(await gameInstance(server.ctl, path.join(dir, `game-${i}.sqlite`)));
     } finally {
       await server.kill();

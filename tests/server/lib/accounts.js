@@ -119,6 +119,8 @@ class Accounts {
     this.social = new Social(this.db, this.game, {
       push: (socket, spec) => this.deliver(socket, spec),
       notify: (userId, spec) => this.notify(userId, spec),
+      peers: (userId) => this.battles.battleOf(userId)?.others(userId).map((player) => player.userId) ?? [],
+      socketsOf: (userId) => this.socketsOf(userId),
     });
     this.db.transaction(() => {
       for (const user of seed) {

@@ -26,13 +26,15 @@ const ok = (body = {}) => ({ code: Code.Ok, body });
 
 class Social {
   // hooks.push(socket, spec) and hooks.notify(userId, spec) send pushes once the request's
-  // transaction is done; hooks.peers(userId) names the players the user is in a battle with.
-  constructor(db, game, { push, notify, peers = () => [], now = Date.now }) {
+  // transaction is done; hooks.peers(userId) names the players the user is in a battle with,
+  // hooks.socketsOf(userId) a user's logged-in sockets.
+  constructor(db, game, { push, notify, peers = () => [], socketsOf = () => [], now = Date.now }) {
     this.db = db;
     this.game = game;
     this.push = push;
     this.notify = notify;
     this.peers = peers;
+    this.socketsOf = socketsOf;
     this.now = now;
     this.lobby = new Map();    // socket id -> { socket, userId }
     this.lastChat = new Map(); // user id -> { time, text } of the last line
@@ -89,10 +91,11 @@ class Social {
     this.toLobby({ name: 'AvatarChangeNotify', body: { id: user.id, socketId: socket.id, avatar: user.avatar } }, socket.id);
   }
 
-  // The sender and everyone in the lobby, each socket once.
-  audience(socket) {
+  // The sender, everyone in the lobby and those of the given users, each socket once.
+  audience(socket, userIds = []) {
     const sockets = new Map([...this.lobby.values()].map((entry) => [entry.socket.id, entry.socket]));
     sockets.set(socket.id, socket);
+    for (const userId of userIds) for (const other of this.socketsOf(userId)) sockets.set(other.id, other);
     return [...sockets.values()];
   }
 
@@ -120,8 +123,7 @@ class Social {
     const owned = this.db.record(user.id, 'emotes', []).some((emote) => emote.type === type);
     if (!known || (!known.basic && !owned)) refuse(Code.InternalError, `emote ${type} is not the player's`);
     const spec = { name: 'EmoteNotify', body: { userId: user.id, type } };
-    for (const target of this.audience(socket)) this.push(target, spec);
-    for (const peer of this.peers(user.id)) this.notify(peer, spec);
+    for (const target of this.audience(socket, this.peers(user.id))) this.push(target, spec);
     return ok();
   }
 
