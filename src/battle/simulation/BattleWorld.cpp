@@ -1,6 +1,7 @@
 #include "battle/simulation/BattleWorld.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "battle/simulation/components/SpawnerComponent.h"
 #include "battle/simulation/components/SpellComponent.h"
 #include "battle/simulation/components/TeamComponent.h"
+#include "battle/simulation/rules/RuleMath.h"
 #include "foundation/events/EventBus.h"
 #include "platform/ecs/World.h"
 
@@ -366,7 +368,11 @@ bool BattleWorld::IsValidCommand(const Core::BattleCommand& command, int sender)
   if (command.level < 1 || command.level > BattleLookups::MaxLevel(_context.Balance().Data(), *card)) return false;
   const int maxStack = card->category == CardCategory::Spell ? SpellData::MaxStack() - 1 : 0;
   if (command.stack < 0 || command.stack > maxStack) return false;
-  return command.tick >= battle.Tick();
+  if (command.tick < battle.Tick()) return false;
+  // A card used by the tick this step was built at is due a second later at the latest. Anything
+  // later no honest client sends, and a tick near the int range would overflow in the delays below.
+  const std::int64_t latest = std::int64_t{_syncTick} + _context.TimeToTick(1.0f);
+  return command.tick <= latest;
 }
 
 void BattleWorld::ApplyCommand(const Core::BattleCommand& command) {
@@ -386,7 +392,7 @@ void BattleWorld::ApplyCommand(const Core::BattleCommand& command) {
     case CardCategory::Spell: {
       const int hitDelay = card.spell.action == SpellAction::Meteor ? _context.TimeToTick(2.0f) : second;
       world.CreateEntity(SpellComponent{command.id, command.type, command.stack, command.playerNo,
-                                        command.tick + second, command.tick + hitDelay});
+                                        rule_math::Add(command.tick, second), rule_math::Add(command.tick, hitDelay)});
       return;
     }
     case CardCategory::Hero: {

@@ -29,7 +29,8 @@ class UnitViews;
 // Step data and commands from the server are another client's input. Step data of a sender that
 // is not a player of the battle is dropped; a command is dropped, on every client alike, when its
 // player number is not its sender's, its card is unknown or neither a hero nor a spell, its level
-// or stack is out of range, or its tick is already past when its step is applied.
+// or stack is out of range, or its tick is already past when its step is applied or later than a
+// second after the tick its step was built at.
 class BattleWorld : public std::enable_shared_from_this<BattleWorld> {
  public:
   struct Setup {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -147,7 +148,7 @@ TEST(StepExchange, AFingerprintMismatchIsReportedOncePerBattle) {
 
 TEST(StepExchange, CommandsApplyByTickThenIdThenPlayer) {
   Lockstep client;
-  const int t = 3 * kInterval;
+  const int t = 3 * kInterval - 1;  // t + 1: the latest tick step 1 can carry
   client.ApplyStepOne({Command(0, 2, kSwordsman, t + 1), Command(0, 7, kSwordsman, t)},
                       {Command(1, 2, kSwordsman, t + 1)});
   std::vector<std::tuple<int, int, int>> applied;
@@ -200,7 +201,9 @@ TEST(StepExchange, SpellsStartASecondAfterTheirCommandAndMeteorHitsASecondLater)
 
 TEST(StepExchange, KeepsOnlyTheCommandsEveryClientCanTrust) {
   const int past = 2 * kInterval - 1;  // step 1 is applied at 2I
+  // Step 1 is built at I, and a card used then is due a second (2I ticks) later.
   const int due = 3 * kInterval;
+  const int never = std::numeric_limits<int>::max();
   struct Case {
     const char* what;
     Core::BattleCommand command;
@@ -220,6 +223,10 @@ TEST(StepExchange, KeepsOnlyTheCommandsEveryClientCanTrust) {
       {"a spell past its last stack", Command(1, 1, kThunder, due, 1, 3), true},
       {"a negative stack", Command(1, 1, kThunder, due, 1, -1), true},
       {"a tick already past", Command(1, 1, kSwordsman, past), true},
+      {"a tick later than its step can carry", Command(1, 1, kSwordsman, due + 1), true},
+      {"a hero at the last tick there is", Command(1, 1, kGoblinGang, never), true},
+      {"a meteor at the last tick there is", Command(1, 1, kMeteor, never), true},
+      {"our own hero at the last tick there is", Command(0, 1, kSwordsman, never), false},
       {"our own command for the peer", Command(1, 1, kSwordsman, due), false},
   };
   auto withNoneCard = std::make_shared<BalanceData>(*BuiltInBalance());

@@ -1,10 +1,11 @@
 #include "battle/simulation/components/SpawnerComponent.h"
 
 #include "battle/simulation/Battle.h"
+#include "battle/simulation/rules/RuleMath.h"
 
 SpawnerComponent SpawnerComponent::Create(const Core::BattleCommand& command, int number, int delay) {
   SpawnerComponent spawner;
-  spawner.tick = command.tick + delay;
+  spawner.tick = rule_math::Add(command.tick, delay);
   spawner.playerNo = command.playerNo;
   spawner.id = command.id;
   spawner.cardType = command.type;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,40 @@ TEST(LockstepBattle, ACorruptedRandomStateIsReportedOnceByEachClient) {
     EXPECT_NE(logs.back().find("\"category\":\"corrupted\""), std::string::npos);
   }
   EXPECT_EQ(FirstDifference(pair.red.TickHashes(), pair.blue.TickHashes()), 205);
+}
+
+// A hostile or broken peer sends a hero card due at the last tick there is: each client drops it
+// alike, so the battle plays on exactly as if it had never been sent.
+TEST(LockstepBattle, ACommandDueLaterThanAnyStepCanCarryIsDroppedByBothClients) {
+  auto play = [](bool hostile) {
+    auto pair = std::make_unique<Pair>(RelayFaults{});
+    pair->relay.Start(MakeBattleInfo("Dual", 15, false));
+    bool sent = false;
+    pair->relay.Run({{20}, {20}}, 900'000, [&] {
+      Battle& battle = pair->blue.GetBattle();
+      if (!hostile || sent || battle.Tick() < 205) return;
+      const auto& cards = pair->blue.Context().Balance().Data().cards;
+      const auto hero = std::find_if(cards.begin(), cards.end(),
+                                     [](const CardData& card) { return card.category == CardCategory::Hero; });
+      Core::BattleCommand command;
+      command.playerNo = battle.ControlPlayerNo();
+      command.id = 1'000'000;
+      command.type = hero->type;
+      command.level = 1;
+      command.tick = std::numeric_limits<int>::max();
+      battle.CommandQueue().push_back(command);
+      sent = true;
+    });
+    EXPECT_EQ(sent, hostile);
+    return pair;
+  };
+  const auto clean = play(false);
+  const auto attacked = play(true);
+  EXPECT_TRUE(attacked->red.IsDone());
+  EXPECT_TRUE(attacked->blue.IsDone());
+  ExpectSameBattle(attacked->red, attacked->blue);
+  EXPECT_EQ(FirstDifference(attacked->red.TickHashes(), clean->red.TickHashes()), -1);
+  EXPECT_EQ(attacked->red.TickHashes().size(), clean->red.TickHashes().size());
 }
 
 TEST(LockstepBattle, CooperativeClientsAgreeTickByTick) {
