@@ -8,6 +8,7 @@
 
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
+#include "net/GameClientRequests.h"
 #include "net/GameClientUi.h"
 #include "net/Session.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,12 @@ constexpr double RetryCheckSeconds = 0.1;
 
 void ResetSession() {
   if (Session* session = Session::Instance()) session->Reset();
+}
+
+// The answers of a closed or lost connection never come: what waits for them is forgotten before
+// anyone hears of the change, so the next login starts with a free queue.
+void DropRequests() {
+  if (GameClientRequests* requests = Singleton<GameClientRequests>::Instance()) requests->Drop();
 }
 
 }  // namespace
@@ -50,6 +57,7 @@ void GameClient::Connect() {
   if (_connectionState == ConnectionStates::Connected) return;
   ResetSession();
   CloseSocketManager();
+  DropRequests();
 
   sio::ManagerOptions options = _connectionOptions;
   options.reconnection = true;
@@ -84,6 +92,7 @@ void GameClient::Connect() {
 void GameClient::Disconnect() {
   if (!_socketManager) return;
   CloseSocketManager();
+  DropRequests();
   _connectionState = ConnectionStates::Disconnected;
   ResetSession();
 }
@@ -147,6 +156,7 @@ void GameClient::OnDisconnect(const PacketReader&) {
   _connectionState = ConnectionStates::Disconnected;
   // The socket drops the acknowledgements of a lost connection; their callbacks go with them.
   _pendingAcks.clear();
+  DropRequests();
   EventBus::Instance().disconnected.Raise();
   eng::Timers::After(RetryCheckSeconds, [this] { CheckRetry(); }, eng::TimeMode::Realtime).AddTo(*this);
 }

@@ -28,23 +28,11 @@ GameClientRequests::~GameClientRequests() = default;
 
 void GameClientRequests::OnAwake() {
   _frameHook = eng::Engine::Instance().AddFrameHook(eng::FrameStage::Requests, [this] {
-    if (IsActiveAndEnabled()) Step();
+    if (IsActiveAndEnabled()) _pipeline.Step();
   });
-  // The answers of a closed or lost connection never come: what waits for them is forgotten, and
-  // the next login starts with a free queue.
-  EventBus& bus = EventBus::Instance();
-  _events.Add(bus.connectStarted.Subscribe([this] { _pipeline.Drop(); }));
-  _events.Add(bus.disconnected.Subscribe([this] { _pipeline.Drop(); }));
 }
 
 void GameClientRequests::OnDestroy() {
   _frameHook.Dispose();
-  _events.Clear();
   _pipeline.Drop();
-}
-
-void GameClientRequests::Step() {
-  // Disconnect closes the connection without an event.
-  if (GameClient::Instance().SocketManager() == nullptr) _pipeline.Drop();
-  _pipeline.Step();
 }

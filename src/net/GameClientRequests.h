@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/events/EventBus.h"
 #include "foundation/singletons/Singleton.h"
 #include "net/IGameRequest.h"
 #include "net/RequestPipeline.h"
@@ -11,8 +10,8 @@
 #include "protocol/EventType.h"
 
 // The request pipeline of the game client, on the client's own object: it sends over the client's
-// connection, runs its step in the frame's request stage, and forgets its requests whenever a
-// connection starts or ends. Main thread only.
+// connection and runs its step in the frame's request stage. The client drops its requests
+// whenever a connection starts or ends. Main thread only.
 class GameClientRequests final : public Singleton<GameClientRequests> {
  public:
   // The one on the GameClient's object; added there when missing.
@@ -22,6 +21,8 @@ class GameClientRequests final : public Singleton<GameClientRequests> {
   ~GameClientRequests() override;
 
   void Push(std::shared_ptr<IGameRequest> request) { _pipeline.Push(std::move(request)); }
+  // Forgets the waiting and the in-flight requests without any of their callbacks.
+  void Drop() { _pipeline.Drop(); }
 
   // Pushes the request and hands it back, so that the caller can chain its callbacks on it (also
   // when the pipeline dropped it). For the builders.
@@ -46,10 +47,8 @@ class GameClientRequests final : public Singleton<GameClientRequests> {
 
   void OnAwake() override;
   void OnDestroy() override;
-  void Step();
 
   std::unique_ptr<Channel> _channel;
   RequestPipeline _pipeline;
   eng::Subscription _frameHook;
-  EventSubscriptions _events;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/PipelineClientTest.h"
@@ -111,9 +112,14 @@ TEST_F(PipelineE2eTest, ALostConnectionFreesTheQueueWithoutCallbacks) {
   requests->Push(held);
   requests->Push(Request(EventType::SwapCardReq));
   ASSERT_TRUE(PumpUntil([&] { return server->Held().size() == 1; }));
+  // Whoever hears of the loss finds the queue dropped already.
+  std::vector<std::pair<bool, EventType>> heard;
+  auto listening = EventBus::Instance().disconnected.Subscribe(
+      [&] { heard.emplace_back(requests->IsRequestLocked(), requests->ProcessingRequest()); });
 
   ASSERT_EQ(server->Drop(), 1);
   ASSERT_TRUE(PumpUntil([&] { return events.Count("disconnected") == 1; }));
+  EXPECT_EQ(heard, (std::vector<std::pair<bool, EventType>>{{false, EventType::None}}));
   EXPECT_FALSE(requests->IsRequestLocked());
   server->Release();
   // The client reconnects by itself and logs in again; the queue is free for that login's requests.
@@ -138,9 +144,15 @@ TEST_F(PipelineE2eTest, AnUnansweredRequestHoldsTheQueueUntilDisconnect) {
   EXPECT_EQ(Received(), (Strings{"OpenLootBoxReq"}));
 
   Client().Disconnect();
-  harness.Step();
-  EXPECT_FALSE(requests->IsRequestLocked());
+  EXPECT_FALSE(requests->IsRequestLocked()) << "dropped by the disconnect itself, not a frame later";
+  EXPECT_EQ(requests->ProcessingRequest(), EventType::None);
   EXPECT_EQ(requests->ElapsedTimeFromRequestLocked(), 0);
+
+  // The waiting request went too: the next session's queue starts with its own requests.
+  LoginAndWait();
+  requests->Push(Request(EventType::UpgradeCardReq));
+  ASSERT_TRUE(PumpUntil([&] { return Contains(journal, "processed UpgradeCardReq"); }));
+  EXPECT_EQ(Received(), (Strings{"OpenLootBoxReq", "UpgradeCardReq"}));
 }
 
 TEST_F(PipelineE2eTest, NothingLogsTheCredentialsOfALogin) {
