@@ -140,8 +140,8 @@ void GameClientLogin::RetryExpiredToken() {
     return;
   }
   auto job = SignInJob();
-  job->ForceTokenRefresh().OnSuccess([token = _lifetime.Token(), this, attempt = _attempt](
-                                         const std::string& userId, const std::string& idToken) {
+  job->OnSuccess([token = _lifetime.Token(), this, attempt = _attempt](const std::string& userId,
+                                                                        const std::string& idToken) {
     if (token.IsAlive() && IsCurrent(attempt)) Login(AuthType::Firebase, userId, idToken)->SetTokenRetry(true);
   });
   job->Run(LocalAuthInfo::Load().authProvider);

@@ -186,6 +186,12 @@ TEST_F(AuthTest, SignInReportsExactlyOnceInEveryCase) {
          f.auth->Script(Op::ReloadUser, sdk::FakeAuthOutcome::Failed(sdk::AuthError::UserTokenExpired, "stale"));
        },
        Outcome::Fail(Code::Failed, "UserTokenExpired")},
+      {"reload canceled", FirebaseAuthProvider::Google,
+       [&](Fakes& f) {
+         f.auth->SetCurrentUser(linked);
+         f.auth->Script(Op::ReloadUser, sdk::FakeAuthOutcome::Canceled());
+       },
+       Outcome::Fail(Code::Failed, "TaskCanceledException:\n   the reload was canceled\n")},
       {"reload fails otherwise", FirebaseAuthProvider::Google,
        [&](Fakes& f) {
          f.auth->SetCurrentUser(linked);
@@ -252,22 +258,33 @@ TEST_F(AuthTest, SignInReportsExactlyOnceInEveryCase) {
   RunTable(cases, &AuthTest::SignIn);
 }
 
-TEST_F(AuthTest, SignInHandsOverTheIdentityAndAFreshToken) {
-  EXPECT_EQ(SignIn(FirebaseAuthProvider::Anonymously), Outcome::Success("anon-1"));
-  EXPECT_EQ(token, "id-token");
-  EXPECT_EQ(fakes.auth->TokenRefreshFlags(), std::vector<bool>{true});
-
-  // Signed in already: reloaded, and the token reused unless a refresh is asked for.
-  for (const bool force : {false, true}) {
+TEST_F(AuthTest, EverySignInHandsOverTheIdentityWithAFreshlyMintedToken) {
+  const sdk::AuthUser google = User({Entry(sdk::ProviderIds::Google)});
+  const struct {
+    const char* name;
+    FirebaseAuthProvider provider;
+    std::optional<sdk::AuthUser> signedIn;
+    std::string userId;
+  } cases[] = {
+      {"anonymous", FirebaseAuthProvider::Anonymously, std::nullopt, "anon-1"},
+      {"google", FirebaseAuthProvider::Google, std::nullopt, "user-1"},
+      {"apple", FirebaseAuthProvider::Apple, std::nullopt, "user-1"},
+      // The normal sign-in of every connect: the identity is reloaded, and its token is not the
+      // cached one.
+      {"signed in already", FirebaseAuthProvider::Anonymously, google, "user-0"},
+      {"signed in, other provider", FirebaseAuthProvider::Apple, google, "user-0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes.Reset();
     log.clear();
-    auto job = Auth::SignInAsync();
-    if (force) job->ForceTokenRefresh();
-    EXPECT_EQ((RunJob<Auth::FirebaseSignInProcessor, std::string, std::string>(job, FirebaseAuthProvider::Anonymously)),
-              Outcome::Success("anon-1"));
-    EXPECT_EQ(fakes.auth->TokenRefreshFlags().back(), force);
+    token.clear();
+    if (c.signedIn) fakes.auth->SetCurrentUser(*c.signedIn);
+    EXPECT_EQ(SignIn(c.provider), Outcome::Success(c.userId));
+    EXPECT_EQ(token, "id-token");
+    EXPECT_EQ(fakes.auth->TokenRefreshFlags(), std::vector<bool>{true});
+    EXPECT_EQ(fakes.auth->Calls(Op::ReloadUser), c.signedIn ? 1 : 0);
   }
-  EXPECT_EQ(fakes.auth->Calls(Op::SignInAnonymously), 1);
-  EXPECT_EQ(fakes.auth->Calls(Op::ReloadUser), 2);
 }
 
 TEST_F(AuthTest, GoogleSignInSignsInToTheServiceWithTheAccountsIdToken) {

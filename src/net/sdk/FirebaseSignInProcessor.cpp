@@ -10,6 +10,8 @@ namespace SDK {
 namespace {
 
 constexpr const char* TokenIsNull = "token is null";
+constexpr const char* CanceledTypeName = "TaskCanceledException";
+constexpr const char* CanceledMessage = "the reload was canceled";
 
 }  // namespace
 
@@ -43,12 +45,17 @@ bool Auth::FirebaseSignInProcessor::Run(FirebaseAuthProvider provider) {
 
 void Auth::FirebaseSignInProcessor::ReloadSignedInUser() {
   sdk::AuthService::Current().ReloadUserAsync([self = shared_from_this()](const sdk::TaskResult<>& reload) {
-    if (reload.IsCanceled()) return self->RaiseFail(ErrorCode::Canceled, {});
+    // A reload that did not finish is a failure like any other: only the interactive sign-ins know
+    // a player who cancelled.
+    if (reload.IsCanceled()) {
+      return self->RaiseFail(ErrorCode::Failed,
+                             FirebaseUtils::BuildErrorMessage(sdk::TaskError::Other(CanceledTypeName, CanceledMessage)));
+    }
     if (reload.IsFaulted()) {
       AuthFailure failure = AuthFailure::FromReload(reload.Error());
       return self->RaiseFail(failure.code, std::move(failure.message));
     }
-    sdk::AuthService::Current().GetIdTokenAsync(self->_forceRefresh, [self](const sdk::TaskResult<std::string>& token) {
+    sdk::AuthService::Current().GetIdTokenAsync(true, [self](const sdk::TaskResult<std::string>& token) {
       const auto user = sdk::AuthService::Current().CurrentUser();
       if (!token.IsCompletedSuccessfully() || token.Value().empty() || !user) {
         return self->RaiseFail(ErrorCode::Failed, "failed to get token");

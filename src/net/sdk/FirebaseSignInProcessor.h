@@ -6,20 +6,13 @@
 
 namespace SDK {
 
-// Signs in to the service and fetches the identity's ID token. An identity that is signed in
-// already, whatever its provider, is reloaded and its token fetched; otherwise the provider's
-// sign-in runs (Anonymously, Google or Apple).
+// Signs in to the service and fetches the identity's ID token, always minted afresh: the game
+// server checks it on every login. An identity that is signed in already, whatever its provider,
+// is reloaded; otherwise the provider's sign-in runs (Anonymously, Google or Apple).
 class Auth::FirebaseSignInProcessor final
     : public AuthJob<Auth::FirebaseSignInProcessor, const std::string& /*userId*/, const std::string& /*idToken*/> {
  public:
   static std::shared_ptr<FirebaseSignInProcessor> Create();
-
-  // The token of a signed-in identity is minted afresh rather than reused (after the game server
-  // called the last one expired).
-  FirebaseSignInProcessor& ForceTokenRefresh() {
-    _forceRefresh = true;
-    return *this;
-  }
 
   // False, and no callback runs, only when no identity is signed in and the provider has no
   // sign-in here (Facebook); the end of the work is raised all the same.
@@ -35,8 +28,6 @@ class Auth::FirebaseSignInProcessor final
   void SignInWithCredential(const sdk::Credential& credential);
   // Success with the user once a freshly minted token comes.
   void FinishWithNewToken(const std::string& userId);
-
-  bool _forceRefresh = false;
 };
 
 }  // namespace SDK
