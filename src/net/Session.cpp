@@ -10,6 +10,7 @@
 #include "foundation/core/RecordExtensions.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/utils/TimeUtils.h"
+#include "net/CounterDelta.h"
 #include "net/ProtoBufConverter.h"
 #include "platform/engine/DataAssets.h"
 #include "protocol.pb.h"
@@ -73,19 +74,19 @@ const std::shared_ptr<Session::CredentialStore>& Session::GetCredentialStore() {
 void Session::SetGold(int value) {
   const int old = _context.user.gold;
   _context.user.gold = value;
-  if (value != old) EventBus::Instance().goldChanged.Raise(value - old);
+  if (value != old) EventBus::Instance().goldChanged.Raise(CounterDelta(value, old));
 }
 
 void Session::SetCoin(int value) {
   const int old = _context.user.coin;
   _context.user.coin = value;
-  if (value != old) EventBus::Instance().coinChanged.Raise(value - old);
+  if (value != old) EventBus::Instance().coinChanged.Raise(CounterDelta(value, old));
 }
 
 void Session::SetCrystal(int value) {
   const int old = _context.user.crystal;
   _context.user.crystal = value;
-  if (value != old) EventBus::Instance().crystalChanged.Raise(value - old);
+  if (value != old) EventBus::Instance().crystalChanged.Raise(CounterDelta(value, old));
 }
 
 void Session::SetSpecialShopRefreshAdViewCount(int value) {

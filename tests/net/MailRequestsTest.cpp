@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,6 +190,17 @@ TEST_F(MailRequestsTest, ReadingAMailAppliesItsGrantThenNamesTheMail) {
        {"gold -10", "coin 2", "crystal 30", "unread 2", "reward 0 1 0", "read m-1"},
        {{"dec_gold", {{"read-mail", std::int64_t{-10}}}}, {"inc_crystal", {{"read-mail", std::int64_t{30}}}}}},
       {"a stale count stays at zero", [&](auto& r) { totals(r, 100); }, 0, {"unread 0", "read m-1"}, {}},
+      // Totals from across the range: the changes wrap as 32-bit counters do.
+      {"changes beyond the int range wrap",
+       [&](auto& r) {
+         r.set_gold(std::numeric_limits<int>::min());
+         r.set_coin(-2147483644);
+         r.set_crystal(-2147483643);
+       },
+       3,
+       {"gold 2147483548", "coin 2147483647", "crystal 2147483643", "unread 2", "read m-1"},
+       {{"inc_gold", {{"read-mail", std::int64_t{2147483548}}}},
+        {"inc_crystal", {{"read-mail", std::int64_t{2147483643}}}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

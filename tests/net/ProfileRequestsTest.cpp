@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -239,6 +240,9 @@ TEST_F(ProfileRequestsTest, ASeasonRewardAppliesItsGrantInTheStyleOfItsTrack) {
        {{"inc_gold", {{"get-season-reward", std::int64_t{60}}}}, crystal}},
       {"any other track shows as premium", 7, 100, RewardCategory::Premium, rest, {crystal}},
       {"nothing to show: no popup, the cards still stored", 0, 100, std::nullopt, rest, {crystal}},
+      {"a change beyond the int range wraps", 0, std::numeric_limits<int>::min(), std::nullopt,
+       {"gold 2147483548", "crystal 5", "coin 1", "season 4 trophy 80", "card c-9", "card c-1"},
+       {{"inc_gold", {{"get-season-reward", std::int64_t{2147483548}}}}, crystal}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "net/requests/GetSeasonReward.h"
 
+#include "net/CounterDelta.h"
 #include "net/ProtoBufConverter.h"
 #include "net/Session.h"
 #include "net/requests/GrantedRewards.h"
@@ -13,8 +14,8 @@ bool GetSeasonReward::HandleSuccess(const Protocol::GetSeasonRewardRes& response
   const Core::SeasonRecord record = ProtoBufConverter::Convert(
       ProtoBufConverter::Required(response.has_record(), response.record(), "GetSeasonRewardRes.record"));
   Session& session = Session::Require();
-  SDK::AnalyticsUtils::LogGold("get-season-reward", response.gold() - session.Gold());
-  SDK::AnalyticsUtils::LogCrystal("get-season-reward", response.crystal() - session.Crystal());
+  SDK::AnalyticsUtils::LogGold("get-season-reward", CounterDelta(response.gold(), session.Gold()));
+  SDK::AnalyticsUtils::LogCrystal("get-season-reward", CounterDelta(response.crystal(), session.Crystal()));
   session.SetGold(response.gold());
   session.SetCrystal(response.crystal());
   session.SetCoin(response.coin());

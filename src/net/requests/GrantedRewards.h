@@ -7,6 +7,7 @@
 
 #include "foundation/core/Card.h"
 #include "foundation/presentation/RewardColorPalette.h"
+#include "net/CounterDelta.h"
 #include "net/Session.h"
 #include "net/sdk/AnalyticsUtils.h"
 #include "protocol.pb.h"
@@ -22,8 +23,8 @@ class GrantedRewards {
   template <class Response>
   static void ApplyTotals(std::string_view tag, const Response& response) {
     Session& session = Session::Require();
-    SDK::AnalyticsUtils::LogGold(tag, response.gold() - session.Gold());
-    SDK::AnalyticsUtils::LogCrystal(tag, response.crystal() - session.Crystal());
+    SDK::AnalyticsUtils::LogGold(tag, CounterDelta(response.gold(), session.Gold()));
+    SDK::AnalyticsUtils::LogCrystal(tag, CounterDelta(response.crystal(), session.Crystal()));
     session.SetGold(response.gold());
     session.SetCoin(response.coin());
     session.SetCrystal(response.crystal());

@@ -16,10 +16,6 @@ namespace GameRequest {
 // Steps that the answers granting currencies share.
 class RewardSteps {
  public:
-  // newValue minus oldValue, wrapping as 32-bit counters do rather than overflowing on a value out
-  // of range.
-  static int Delta(int newValue, int oldValue);
-
   // The gold change, then the crystal change, against the values the session holds now: call it
   // before they are set.
   static void LogCurrencies(std::string_view tag, int gold, int crystal);

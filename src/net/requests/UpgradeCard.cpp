@@ -1,6 +1,7 @@
 #include "net/requests/UpgradeCard.h"
 
 #include "foundation/events/EventBus.h"
+#include "net/CounterDelta.h"
 #include "net/ProtoBufConverter.h"
 #include "net/Session.h"
 #include "net/requests/RewardSteps.h"
@@ -15,7 +16,7 @@ bool UpgradeCard::HandleSuccess(const Protocol::UpgradeCardRes& response) {
   const RewardSteps::Records records = RewardSteps::ReadRecords(response, "UpgradeCardRes");
 
   Session& session = Session::Require();
-  SDK::AnalyticsUtils::LogGold("upgrade-card", RewardSteps::Delta(response.gold(), session.Gold()));
+  SDK::AnalyticsUtils::LogGold("upgrade-card", CounterDelta(response.gold(), session.Gold()));
   session.SetGold(response.gold());
   session.UpdateCards({card});
   records.Store();
