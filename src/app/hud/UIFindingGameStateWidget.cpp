@@ -46,7 +46,8 @@ void UIFindingGameStateWidget::Update() {
 void UIFindingGameStateWidget::OnInviteRejected() {
   if (_type != Type::Custom) return;
   UIAlerter::Show("ALERTER_CUSTOM_BATTLE_INVITE_REJECTED");
-  Cancel();
+  // No opponent will come, however soon the answer was: the waiting battle goes with its widget.
+  Withdraw();
 }
 
 void UIFindingGameStateWidget::Cancel() {
@@ -54,6 +55,10 @@ void UIFindingGameStateWidget::Cancel() {
     UIAlerter::Show("ALERTER_NOT_ALLOWED_TOO_FAST_CANCEL");
     return;
   }
+  Withdraw();
+}
+
+void UIFindingGameStateWidget::Withdraw() {
   const eng::Handle<UIFindingGameStateWidget> self(*this);
   const auto hide = [self](const auto&) {
     if (self) self->Hide();

@@ -39,7 +39,10 @@ class UIFindingGameStateWidget : public UIWidget {
  private:
   void ShowAs(Type type);
   void OnInviteRejected();
+  // The player's cancel: refused too soon after showing.
   void Cancel();
+  // Stops the matchmaking or destroys the custom battle; the answer hides the widget.
+  void Withdraw();
 
   Type _type = Type::None;
   float _startTime = 0.0f;

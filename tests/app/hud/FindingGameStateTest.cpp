@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "HudWorld.h"
@@ -84,22 +85,22 @@ TEST_F(FindingGameStateTest, ACancelWithinTwoSecondsIsRefusedLaterTheStopIsSentA
   EXPECT_FALSE(Shown());
 }
 
-TEST_F(FindingGameStateTest, AWaitingCustomBattleIsWithdrawnAndARejectedInvitationWithdrawsIt) {
-  EventBus& bus = EventBus::Instance();
-  bus.customBattleCreated.Raise();
-  harness.StepSeconds(1.0);
-  bus.customBattleInviteRejected.Raise();
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("ALERTER_CUSTOM_BATTLE_INVITE_REJECTED"),
-                                                Text("ALERTER_NOT_ALLOWED_TOO_FAST_CANCEL")}));
-  EXPECT_EQ(widget.CancelRequest(), nullptr) << "too soon: the battle is not destroyed";
-  EXPECT_TRUE(Shown());
-
-  harness.StepSeconds(1.5);
-  bus.customBattleInviteRejected.Raise();
-  ASSERT_NE(widget.CancelRequest(), nullptr);
-  EXPECT_EQ(widget.CancelRequest()->Type(), EventType::DestroyCustomBattle);
-  EXPECT_TRUE(widget.CancelRequest()->Process(Ok()));
-  EXPECT_FALSE(Shown());
+// The invitee's refusal ends the wait however soon it comes; only the player's own cancel is paced.
+TEST_F(FindingGameStateTest, ARejectedInvitationDestroysTheCustomBattleWhateverThePacing) {
+  for (const double after : {0.0, 1.0, 2.5}) {
+    SCOPED_TRACE(after);
+    EventBus::Instance().customBattleCreated.Raise();
+    harness.StepSeconds(after);
+    EventBus::Instance().customBattleInviteRejected.Raise();
+    const std::vector<std::string> toasts = Toasts();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), Text("ALERTER_CUSTOM_BATTLE_INVITE_REJECTED")), toasts.end());
+    EXPECT_EQ(std::find(toasts.begin(), toasts.end(), Text("ALERTER_NOT_ALLOWED_TOO_FAST_CANCEL")), toasts.end());
+    ASSERT_NE(widget.CancelRequest(), nullptr);
+    EXPECT_EQ(widget.CancelRequest()->Type(), EventType::DestroyCustomBattle);
+    EXPECT_TRUE(Shown()) << "until the server has destroyed it";
+    EXPECT_TRUE(widget.CancelRequest()->Process(Ok()));
+    EXPECT_FALSE(Shown());
+  }
 }
 
 TEST_F(FindingGameStateTest, ARejectionMeansNothingWhileMatchmaking) {
