@@ -50,8 +50,9 @@ std::optional<Core::ServerStatus> ReadStatusValue(const RemoteConfig& config, co
   try {
     return nlohmann::json::parse(value).get<Core::ServerStatus>();
   } catch (const std::exception& e) {
+    // No status at all, so that a broken version-specific value falls back to the shared one.
     eng::Log::Platform(eng::LogLevel::Warning, "remote configuration: " + key + " is no server status: " + e.what());
-    return Core::ServerStatus::Null;
+    return std::nullopt;
   }
 }
 
@@ -198,6 +199,12 @@ void AppBootstrap::OnRemoteConfigFetchCompleted(const sdk::TaskResult<>& task) {
   if (!keepClientAddress) GameClient::Instance().SetAddress(status->host, status->port);
 
   _ready = true;
+  WaitForTap();
+}
+
+void AppBootstrap::WaitForTap() {
+  _connecting = false;
+  HideStatus();
   SetActive(pressAnyKeyObj, true);
   const bool canChoose = static_cast<bool>(StartupHooks::Current().showLoginAsAnotherAccount);
   SetActive(loginAsAnotherAccountBtn, canChoose && !SDK::Auth::CurrentUser().has_value());
@@ -270,9 +277,15 @@ void AppBootstrap::OnConnectFailed() {
     GameUi::Current().Confirm(MaintenanceText(schedule), [] { GameUi::Current().ChangeScene(TitleScene); });
     return;
   }
-  GameUi::Current().YesNo(Text("CONTEXT_BOOTSTRAP_ERROR_CONNECT_FAILED"), [](GameClientUi::Result result) {
-    if (result == GameClientUi::Result::Yes) GameClient::Instance().Connect();
-  });
+  GameUi::Current().YesNo(Text("CONTEXT_BOOTSTRAP_ERROR_CONNECT_FAILED"),
+                          [self = eng::Handle<AppBootstrap>(this)](GameClientUi::Result result) {
+                            if (result == GameClientUi::Result::Yes) {
+                              GameClient::Instance().Connect();
+                            } else if (self) {
+                              // Not now: the title offers its tap again rather than a dead screen.
+                              self->WaitForTap();
+                            }
+                          });
 }
 
 void AppBootstrap::OnFirebaseSignInFailed(const std::string& msg) {

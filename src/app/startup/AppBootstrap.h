@@ -87,6 +87,8 @@ class AppBootstrap final : public eng::Component,
   void OnConnectFailed();
   void OnLoginSucceed(const Protocol::LoginRes& res);
   void OnFirebaseSignInFailed(const std::string& msg);
+  // The tap prompt (and the account choice when no one is signed in); the next tap connects.
+  void WaitForTap();
   void LoadMainScene();
   eng::Routine LoadMainSceneRoutine();
 

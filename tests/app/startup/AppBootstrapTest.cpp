@@ -36,7 +36,9 @@ TEST(ServerStatusLookup, VersionKeyWinsAndEmptyValuesFallBack) {
       {"empty version value", {{versionKey, ""}, {"server_release", shared}}, "shared"},
       {"neither", {{"server_other", own}}, std::nullopt},
       {"both empty", {{versionKey, ""}, {"server_release", ""}}, std::nullopt},
-      {"not a status", {{"server_release", "{not json"}}, ""},
+      {"not a status", {{"server_release", "{not json"}}, std::nullopt},
+      {"malformed version value", {{versionKey, "{not json"}, {"server_release", shared}}, "shared"},
+      {"version value of the wrong shape", {{versionKey, R"({"host": 5})"}, {"server_release", shared}}, "shared"},
   };
   for (const Case& c : cases) {
     ScriptedRemoteConfig config;
@@ -266,23 +268,31 @@ TEST_F(ConnectFailedTest, MaintenanceWindowByDeviceClockBothEndsIncluded) {
   }
 }
 
-TEST_F(ConnectFailedTest, YesConnectsAgainAndNoLeavesTheTitleWaiting) {
+TEST_F(ConnectFailedTest, YesConnectsAgainAndNoWaitsForTheNextTap) {
   ReachConnecting();
   harness.Clock().SetUnixMillis(End + 1);
   const std::uint64_t first = Attempt();
   EventBus::Instance().connectFailed.Raise();
   ui.answers.at(0)(GameClientUi::Result::Yes);
   EXPECT_NE(Attempt(), first) << "Yes opened no new connection";
+  EXPECT_TRUE(Title().IsConnecting());
 
-  // The next failure asks again; No leaves nothing to tap.
+  // The next failure asks again; No gives the title its tap prompt back, and a tap connects.
   EventBus::Instance().connectFailed.Raise();
   ASSERT_EQ(ui.answers.size(), 2u);
   GameClient::Instance().Disconnect();
   ui.answers.at(1)(GameClientUi::Result::No);
+  AppBootstrap& title = Title();
   EXPECT_EQ(GameClient::Instance().SocketManager(), nullptr);
-  EXPECT_FALSE(Active(Title().pressAnyKeyObj));
-  Title().DoConnect();
-  EXPECT_EQ(GameClient::Instance().SocketManager(), nullptr);
+  EXPECT_FALSE(title.IsConnecting());
+  EXPECT_TRUE(Active(title.pressAnyKeyObj));
+  EXPECT_FALSE(Active(title.statusObj));
+  eng::PointerDriver finger;
+  finger.Tap({100, 100});
+  harness.Step();
+  EXPECT_TRUE(title.IsConnecting());
+  EXPECT_NE(GameClient::Instance().SocketManager(), nullptr);
+  EXPECT_EQ(title.statusText->GetText(), Text("CONTEXT_BOOTSTRAP_STATUS_CONNECT"));
 }
 
 TEST_F(TitleTest, SignInFailureOffersANewAccountOrSignsOutAndConnects) {
