@@ -39,6 +39,8 @@ void UIErrorMessagePopup::RegisterTemplate() {
     UIPopupLook::FullScreen(root);
     root.AddComponent<eng::CanvasGroup>();
     auto& popup = root.AddComponent<UIErrorMessagePopup>();
+    // Its confirm is what leaves a failed battle; a tap beside it must not skip that.
+    popup.closeWhenClickBackground = false;
     const eng::Handle<UIErrorMessagePopup> self(popup);
 
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 640.0f});

@@ -8,7 +8,8 @@
 #include "platform/ui/Text.h"
 #include "protocol.pb.h"
 
-// The error dialog. Confirming it during a battle leaves the battle for the main view.
+// The error dialog. Confirming it during a battle leaves the battle for the main view; only its
+// button closes it.
 class UIErrorMessagePopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIErrorMessagePopup";

@@ -51,6 +51,8 @@ void UIMessagePopup::RegisterTemplate() {
     UIPopupLook::FullScreen(root);
     root.AddComponent<eng::CanvasGroup>();
     auto& popup = root.AddComponent<UIMessagePopup>();
+    // Callers go on only from an answer: a tap beside the question must not drop it unanswered.
+    popup.closeWhenClickBackground = false;
     const eng::Handle<UIMessagePopup> self(popup);
     const Localization& texts = Localization::Current();
 

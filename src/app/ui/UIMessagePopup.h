@@ -10,7 +10,8 @@
 #include "platform/ui/Text.h"
 
 // The general notice and question: one confirm button, or a Yes and a No button. A second call
-// while one is open reuses it, replacing its text and its callback.
+// while one is open reuses it, replacing its text and its callback. Only a button answers it: a
+// tap on the background leaves it open.
 class UIMessagePopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIMessagePopup";

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/ui/UIErrorMessagePopup.h"
@@ -57,9 +58,10 @@ TEST_F(PopupTest, YesNoReportsTheTappedAnswerThenCloses) {
   EXPECT_EQ(Answers(), (std::vector<std::string>{"Yes:yes", "No:no"}));
 }
 
-TEST_F(PopupTest, ABackgroundTapClosesWithoutAnAnswer) {
+TEST_F(PopupTest, ABackgroundTapClosesWithoutAnAnswerWhereAllowed) {
   int closed = 0;
   UIMessagePopup& popup = UIMessagePopup::YesNo("sure?", Record("question"));
+  popup.closeWhenClickBackground = true;
   popup.OnClose([&] { ++closed; });
   eng::GameObject& background = popup.GetTransform().GetChild(0).GetGameObject();
   ASSERT_NE(background.GetComponent<UIPopupBackground>(), nullptr) << "the background is drawn first";
@@ -71,13 +73,27 @@ TEST_F(PopupTest, ABackgroundTapClosesWithoutAnAnswer) {
   EXPECT_TRUE(OpenPopups().empty());
 }
 
-TEST_F(PopupTest, ABackgroundTapLeavesAPopupThatMayNotBeDismissed) {
-  UIMessagePopup& popup = UIMessagePopup::Confirm("read me", Record("notice"));
-  popup.closeWhenClickBackground = false;
+// Their callers go on only from an answer, so a tap beside them, or a key, leaves them waiting.
+TEST_F(PopupTest, MessageAndErrorPopupsWaitForTheirButton) {
+  int closed = 0;
+  UIMessagePopup::YesNo("sure?", Record("question")).OnClose([&] { ++closed; });
+  UIErrorMessagePopup::Show("oops").OnClose([&] { ++closed; });
+  ASSERT_EQ(OpenPopups().size(), 2u);
   harness.StepSeconds(0.5);
   pointer.Tap({40.0f, 40.0f});
   harness.Step();
-  EXPECT_EQ(OpenPopups().size(), 1u);
+  eng::PointerDriver::Key(SDLK_ESCAPE);
+  harness.Step();
+  EXPECT_EQ(OpenPopups().size(), 2u);
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(Answers().empty());
+
+  // Each still answers through its button, the upper one first.
+  Tap(Child(*OpenPopups().at(1), "Confirm"));
+  Tap(Child(*OpenPopups().at(0), "Yes"));
+  EXPECT_EQ(Answers(), std::vector<std::string>{"question:yes"});
+  EXPECT_EQ(closed, 2);
+  EXPECT_TRUE(OpenPopups().empty());
 }
 
 TEST_F(PopupTest, CloseRunsItsCallbackOnceAndShowingAgainMakesAFreshPopup) {

@@ -194,7 +194,14 @@ TEST_F(ViewManagerTest, ConfirmingAnErrorLeavesTheBattleOnly) {
   for (ViewType during : {ViewType::Battle, ViewType::Card}) {
     manager.ChangeView(during, true);
     harness.StepSeconds(0.5);
-    UIErrorMessagePopup::Show("oops").Confirm();
+    UIErrorMessagePopup& popup = UIErrorMessagePopup::Show("oops");
+    harness.StepSeconds(0.5);
+    // A tap beside it neither closes it nor skips what its button does.
+    pointer.Tap({40.0f, 40.0f});
+    harness.Step();
+    ASSERT_EQ(OpenPopups().size(), 1u);
+    EXPECT_EQ(manager.CurrentView(), during);
+    Tap(Child(popup, "Confirm"));
     EXPECT_EQ(manager.CurrentView(), during == ViewType::Battle ? ViewType::Main : ViewType::Card);
     EXPECT_TRUE(OpenPopups().empty());
     harness.StepSeconds(0.5);
