@@ -40,6 +40,21 @@ void BM_QueryWalk(benchmark::State& state) {
   FillWorld(world, static_cast<int>(state.range(0)));
   auto living = world.CreateQuery(ecs::With<Position, Health>{}, ecs::Without<DeadTag>{});
   for (auto _ : state) {
+    living.ForEach<Position, Health>([](ecs::Entity, Position& p, Health& h) {
+      p.x += 1;
+      h.hp -= 1;
+    });
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same through a snapshot, copying each component out and back by entity.
+void BM_SnapshotWalk(benchmark::State& state) {
+  ecs::World world;
+  FillWorld(world, static_cast<int>(state.range(0)));
+  auto living = world.CreateQuery(ecs::With<Position, Health>{}, ecs::Without<DeadTag>{});
+  for (auto _ : state) {
     for (ecs::Entity e : living.Entities()) {
       Position p = world.Get<Position>(e);
       p.x += 1;
@@ -124,6 +139,7 @@ void BM_CommandPlayback_Baseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_QueryWalk)->Arg(256)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_SnapshotWalk)->Arg(256)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_QueryWalk_Baseline)->Arg(256)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_QuerySnapshot)->Arg(256)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_CommandPlayback)->Arg(64)->Arg(1024)->Arg(16384);
@@ -145,7 +161,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::size_t slash = name.find('/');
       std::string head = name.substr(0, slash);
       std::string tail = slash == std::string::npos ? "" : name.substr(slash);
-      auto baseline = _times.find(head + "_Baseline" + tail);
+      // A snapshot walk does the query walk's work.
+      const std::string base = head == "BM_SnapshotWalk" ? "BM_QueryWalk" : head;
+      auto baseline = _times.find(base + "_Baseline" + tail);
       if (baseline != _times.end() && baseline->second > 0.0) {
         std::printf("%-32s %8.1fx baseline\n", name.c_str(), time / baseline->second);
       }

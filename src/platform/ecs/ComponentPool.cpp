@@ -1,6 +1,9 @@
 #include "platform/ecs/ComponentPool.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/ecs/EcsError.h"
 
 namespace ecs::detail {
 
@@ -28,6 +31,7 @@ bool PoolBase::Erase(std::uint32_t index) {
   if (slot == kNone) {
     return false;
   }
+  LayoutMoved();
   _sparse.Clear(index);
   _indices[slot] = 0;
   --_count;
@@ -37,6 +41,11 @@ bool PoolBase::Erase(std::uint32_t index) {
 }
 
 void PoolBase::AppendSlot(std::uint32_t index, std::uint64_t serial) {
+  if (_walks > 0) {
+    throw EcsError("cannot add a " + std::string(_kind) + " " + std::string(_name) +
+                   " while a walk visits them: record it in a command buffer");
+  }
+  LayoutMoved();
   // Holes are closed here rather than in Erase, which may be running inside a destructor.
   constexpr std::size_t kMinHoles = 64;
   if (_holes > kMinHoles && _holes >= _count) {
@@ -51,9 +60,9 @@ void PoolBase::AppendSlot(std::uint32_t index, std::uint64_t serial) {
   ++_count;
 }
 
-void PoolBase::Prepare() {
+const std::vector<std::uint32_t>& PoolBase::Prepare() {
   if (!_unsorted && _holes == 0) {
-    return;
+    return _indices;
   }
   _order.clear();
   for (std::uint32_t slot = 0; slot < _indices.size(); ++slot) {
@@ -66,6 +75,14 @@ void PoolBase::Prepare() {
     std::sort(_order.begin(), _order.end(),
               [this](std::uint32_t a, std::uint32_t b) { return _serials[a] < _serials[b]; });
   }
+  if (_walks > 0) {
+    _walkOrder.clear();
+    for (std::uint32_t slot : _order) {
+      _walkOrder.push_back(_indices[slot]);
+    }
+    return _walkOrder;
+  }
+  LayoutMoved();
   Reorder(_order);
   _scratchIndices.clear();
   _scratchSerials.clear();
@@ -78,6 +95,18 @@ void PoolBase::Prepare() {
   _serials.swap(_scratchSerials);
   _holes = 0;
   _unsorted = false;
+  return _indices;
+}
+
+bool PoolBase::TakeWrites(std::vector<std::uint32_t>& out) {
+  out.clear();
+  if (_writesLost) {
+    _written.clear();
+    _writesLost = false;
+    return false;
+  }
+  out.swap(_written);
+  return true;
 }
 
 }  // namespace ecs::detail

@@ -44,7 +44,9 @@ class PoolBase {
  public:
   static constexpr std::uint32_t kNone = SparseIndex::kNone;
 
-  PoolBase(std::string_view kind, std::string_view name) : _kind(kind), _name(name) {}
+  // `layoutChanges` is the world's count of layout changes, moved on with this pool's own.
+  PoolBase(std::string_view kind, std::string_view name, std::uint64_t* layoutChanges)
+      : _kind(kind), _name(name), _layoutChanges(layoutChanges) {}
   virtual ~PoolBase() = default;
   PoolBase(const PoolBase&) = delete;
   PoolBase& operator=(const PoolBase&) = delete;
@@ -60,8 +62,36 @@ class PoolBase {
   // Drops the entity's value; false when it had none.
   bool Erase(std::uint32_t index);
 
+  // Moves on whenever an entity joins or leaves or the slots are reordered: what a query worked out
+  // from this pool (which entities, in which slots) holds while the version stays.
+  std::uint64_t Layout() const { return _layout; }
+
+  // A walk hands out references into the slots: a new slot could move them, so one is refused
+  // while a walk runs. Removals only leave holes and stay allowed.
+  void BeginWalk() { ++_walks; }
+  void EndWalk() { --_walks; }
+
+  // Write tracking, for a reader that keeps its own view of the values up to date: once asked for,
+  // every Put or write through a walk notes the entity index until TakeWrites hands the list over.
+  // A list grown past its bound is dropped and reported as lost, and the reader starts over.
+  void TrackWrites() { _trackWrites = true; }
+  bool TracksWrites() const { return _trackWrites; }
+  void NoteWrite(std::uint32_t index) {
+    if (!_trackWrites) return;
+    if (_written.size() < kMaxWritten) {
+      _written.push_back(index);
+    } else {
+      _writesLost = true;
+    }
+  }
+  // Swaps the noted indexes into `out` (duplicates possible, in write order); false when some were
+  // lost, and then `out` is empty.
+  bool TakeWrites(std::vector<std::uint32_t>& out);
+
   // Sorts by serial and closes the holes; afterwards Indices() lists entity indexes in serial order.
-  void Prepare();
+  // While a walk holds references into the slots, nothing moves: the ordered indexes come back as a
+  // separate list instead.
+  const std::vector<std::uint32_t>& Prepare();
   const std::vector<std::uint32_t>& Indices() const { return _indices; }
 
  protected:
@@ -85,6 +115,19 @@ class PoolBase {
   std::size_t _count = 0;
   std::size_t _holes = 0;
   bool _unsorted = false;
+  void LayoutMoved() {
+    ++_layout;
+    ++*_layoutChanges;
+  }
+
+  std::uint64_t _layout = 0;
+  std::uint64_t* _layoutChanges;
+  int _walks = 0;
+  static constexpr std::size_t kMaxWritten = 1 << 16;
+  std::vector<std::uint32_t> _written;
+  std::vector<std::uint32_t> _walkOrder;  // Prepare's answer while a walk runs
+  bool _trackWrites = false;
+  bool _writesLost = false;
 };
 
 // A type-erased reference to an object outside the world (a scene object, a shared presentation
@@ -124,16 +167,25 @@ class Pool final : public PoolBase {
       if constexpr (!kEmpty) {
         _data.push_back(std::move(value));
       }
+      NoteWrite(index);
       return;
     }
     if constexpr (!kEmpty) {
       Stored old = std::exchange(_data[slot], std::move(value));
       OnRelease(old);
     }
+    NoteWrite(index);
   }
 
   Stored& At(std::uint32_t slot) { return _data[slot]; }
   const Stored& At(std::uint32_t slot) const { return _data[slot]; }
+  Stored* Data() {
+    if constexpr (kEmpty) {
+      return nullptr;
+    } else {
+      return _data.data();
+    }
+  }
 
  private:
   static constexpr bool kEmpty = std::is_empty_v<Stored>;

@@ -8,15 +8,40 @@ namespace ecs {
 
 Snapshot Query::Entities() const {
   World& world = Owner();
+  const std::shared_ptr<Cache>& cache = Matches();
   Snapshot snapshot(world, world.BorrowVector());
-  world.Collect(*this, &snapshot._entities, nullptr);
+  snapshot._entities.assign(cache->entities.begin(), cache->entities.end());
   return snapshot;
 }
 
-std::size_t Query::Count() const {
-  std::size_t count = 0;
-  Owner().Collect(*this, nullptr, &count);
-  return count;
+std::size_t Query::Count() const { return Matches()->entities.size(); }
+
+std::uint64_t Query::Generation() const {
+  Matches();
+  return _generation;
+}
+
+const std::shared_ptr<Query::Cache>& Query::Matches() const {
+  World& world = Owner();
+  if (_cache && _cache->built && world.StillMatches(*this, *_cache)) {
+    return _cache;
+  }
+  // A walk still reads the old answer.
+  if (!_cache || _cache.use_count() > 1) {
+    _cache = std::make_shared<Cache>();
+  }
+  world.Collect(*this, *_cache);
+  ++_generation;
+  return _cache;
+}
+
+std::size_t Query::ColumnOf(std::uint32_t typeId) const {
+  for (std::size_t i = 0; i < _with.size(); ++i) {
+    if (_with[i] == typeId) {
+      return i;
+    }
+  }
+  throw EcsError("a walk may only visit the components its query includes");
 }
 
 World& Query::Owner() const {

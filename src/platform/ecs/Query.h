@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,29 +39,69 @@ class Snapshot {
 };
 
 // Entities that have every included key and none of the excluded ones. Made by
-// World::CreateQuery; a plain value that refers to its world, which must outlive it.
+// World::CreateQuery; a plain value that refers to its world, which must outlive it. It remembers
+// its matches (with their storage slots) and works them out again only after an entity joined or
+// left one of its keys, so asking every tick costs little when nothing changed.
 class Query {
  public:
   Query() = default;
+  // A copy asks the same question and keeps its own memory of the answer.
+  Query(const Query& other) : _world(other._world), _with(other._with), _without(other._without) {}
+  Query& operator=(const Query& other) {
+    if (this != &other) {
+      _world = other._world;
+      _with = other._with;
+      _without = other._without;
+      _cache.reset();
+      ++_generation;
+    }
+    return *this;
+  }
+  Query(Query&&) noexcept = default;
+  Query& operator=(Query&&) noexcept = default;
 
   Snapshot Entities() const;
   std::size_t Count() const;
+  // Moves on each time the matches are worked out again: while it stays, the entities (and their
+  // order) are those of the last Entities().
+  std::uint64_t Generation() const;
   bool IsEmpty() const { return Count() == 0; }
 
   // The component of every matched entity, in the snapshot's order, into `out` (cleared first).
   template <class T>
   void ToComponentArray(std::vector<T>& out) const;
 
+  // Calls fn(entity, T&...) for every match in creation order, the components straight from their
+  // storage; each T must be an included component, const when fn only reads it. fn may change
+  // values, destroy entities and remove components (an entity that stops matching before its turn
+  // is skipped), and add anything but a component of a type being walked, which would move the
+  // storage under the references: that throws EcsError (use a command buffer).
+  template <class... T, class F>
+  void ForEach(F&& fn) const;
+
  private:
   friend class World;
+  struct Cache {
+    std::vector<std::uint64_t> layouts;  // of each key's pool, included keys first; 0: no pool yet
+    std::vector<Entity> entities;
+    std::vector<std::vector<std::uint32_t>> slots;  // per included key in key order: each match's slot
+    bool built = false;
+  };
+
   Query(World& world, std::vector<std::uint32_t> with, std::vector<std::uint32_t> without)
       : _world(&world), _with(std::move(with)), _without(std::move(without)) {}
 
   World& Owner() const;
+  // The matches, worked out again when a key's pool changed since. A walk holds on to the cache it
+  // started with, so a new answer goes into a new cache meanwhile.
+  const std::shared_ptr<Cache>& Matches() const;
+  std::size_t ColumnOf(std::uint32_t typeId) const;
 
   World* _world = nullptr;
   std::vector<std::uint32_t> _with;
   std::vector<std::uint32_t> _without;
+  mutable std::shared_ptr<Cache> _cache;
+  mutable std::uint64_t _generation = 0;
 };
 
 }  // namespace ecs

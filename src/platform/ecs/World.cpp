@@ -83,52 +83,86 @@ void World::ThrowMissing(Entity entity, std::string_view kind, std::string_view 
   throw EcsError("entity " + ToString(entity) + " has no " + std::string(kind) + " " + std::string(name));
 }
 
-void World::Collect(const Query& query, std::vector<Entity>* out, std::size_t* count) const {
-  if (count) {
-    *count = 0;
-  }
+void World::Collect(const Query& query, Query::Cache& cache) const {
+  cache.layouts.clear();
+  cache.entities.clear();
+  cache.slots.resize(query._with.size());
+  for (auto& column : cache.slots) column.clear();
+  cache.built = true;
   // Walk the smallest included pool; the others are only asked whether they hold the entity.
   _queryWith.clear();
   detail::PoolBase* driver = nullptr;
+  bool none = false;
   for (std::uint32_t id : query._with) {
     detail::PoolBase* pool = PoolAt(id);
     if (!pool || pool->Count() == 0) {
-      return;
-    }
-    if (!driver || pool->Count() < driver->Count()) {
+      none = true;
+    } else if (!driver || pool->Count() < driver->Count()) {
       driver = pool;
     }
     _queryWith.push_back(pool);
   }
-  _queryWithout.clear();
-  for (std::uint32_t id : query._without) {
-    if (detail::PoolBase* pool = PoolAt(id)) {
-      _queryWithout.push_back(pool);
+  // Ordered first: that may move the driver's slots, and the layouts noted are those of the slots.
+  const std::vector<std::uint32_t>* indices = none ? nullptr : &driver->Prepare();
+  for (const auto* keys : {&query._with, &query._without}) {
+    for (std::uint32_t id : *keys) {
+      const detail::PoolBase* pool = PoolAt(id);
+      cache.layouts.push_back(pool ? pool->Layout() : 0);
     }
   }
-  driver->Prepare();
-  std::size_t matched = 0;
-  for (std::uint32_t index : driver->Indices()) {
+  if (none) {
+    return;
+  }
+  for (std::uint32_t index : *indices) {
     bool match = true;
-    for (detail::PoolBase* pool : _queryWith) {
+    for (const detail::PoolBase* pool : _queryWith) {
       if (pool != driver && !pool->Contains(index)) {
         match = false;
         break;
       }
     }
-    for (std::size_t i = 0; match && i < _queryWithout.size(); ++i) {
-      match = !_queryWithout[i]->Contains(index);
+    for (std::size_t i = 0; match && i < query._without.size(); ++i) {
+      const detail::PoolBase* pool = PoolAt(query._without[i]);
+      match = !pool || !pool->Contains(index);
     }
     if (match) {
-      ++matched;
-      if (out) {
-        out->push_back(Entity{static_cast<std::int32_t>(index), _versions[index]});
+      cache.entities.push_back(Entity{static_cast<std::int32_t>(index), _versions[index]});
+      for (std::size_t k = 0; k < _queryWith.size(); ++k) cache.slots[k].push_back(_queryWith[k]->SlotOf(index));
+    }
+  }
+}
+
+bool World::StillMatches(const Query& query, const Query::Cache& cache) const {
+  std::size_t i = 0;
+  for (const auto* keys : {&query._with, &query._without}) {
+    for (std::uint32_t id : *keys) {
+      const detail::PoolBase* pool = PoolAt(id);
+      if ((pool ? pool->Layout() : 0) != cache.layouts[i++]) {
+        return false;
       }
     }
   }
-  if (count) {
-    *count = matched;
+  return true;
+}
+
+bool World::StillMatches(const Query& query, Entity entity) const {
+  if (!Exists(entity)) {
+    return false;
   }
+  const auto index = static_cast<std::uint32_t>(entity.index);
+  for (std::uint32_t id : query._with) {
+    const detail::PoolBase* pool = PoolAt(id);
+    if (!pool || !pool->Contains(index)) {
+      return false;
+    }
+  }
+  for (std::uint32_t id : query._without) {
+    const detail::PoolBase* pool = PoolAt(id);
+    if (pool && pool->Contains(index)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::vector<Entity> World::BorrowVector() {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -69,6 +73,10 @@ class World {
   bool Has(Entity entity) const;
   template <class T>
   void Remove(Entity entity);
+  // The stored component itself, for a look without a copy; null when the entity is gone or lacks
+  // it. Valid until the next change to the world's components of T.
+  template <class T>
+  const T* Find(Entity entity) const;
 
   // Buffers. AddBuffer replaces an existing buffer with a new empty one.
   template <class T>
@@ -77,6 +85,10 @@ class World {
   DynamicBuffer<T> GetBuffer(Entity entity) const;
   template <class T>
   bool HasBuffer(Entity entity) const;
+  // The elements of the entity's buffer for a look, empty when it has none; valid until the buffer
+  // or the world's buffers of T change.
+  template <class T>
+  std::span<const T> BufferView(Entity entity) const;
   template <class T>
   void RemoveBuffer(Entity entity);
 
@@ -101,6 +113,21 @@ class World {
   bool HasManaged(Entity entity) const;
   template <class T>
   void RemoveManaged(Entity entity);
+
+  // For a reader that keeps its own view of some values of component T (an index, say): from
+  // TrackWrites<T> on, TakeWrites<T> hands over the indexes of the entities whose T was added or
+  // written (also through a walk) since the last call, in write order, repeats included. False when
+  // more piled up than are kept: then the list is empty and the reader looks at everything again.
+  template <class T>
+  void TrackWrites();
+  template <class T>
+  bool TakeWrites(std::vector<std::uint32_t>& indexes);
+  // The handle of the live entity at `index`; null when there is none.
+  Entity EntityAt(std::uint32_t index) const {
+    return index > 0 && index < _versions.size() && _serials[index] != 0
+               ? Entity{static_cast<std::int32_t>(index), _versions[index]}
+               : Entity::Null;
+  }
 
   // Queries: With<A, Buffer<B>, Managed<C>...> and optionally Without<D...>.
   template <class... W>
@@ -150,8 +177,13 @@ class World {
     return typeId < _pools.size() ? _pools[typeId].get() : nullptr;
   }
 
-  // Query support: the matching entities in serial order, or only their number.
-  void Collect(const Query& query, std::vector<Entity>* out, std::size_t* count) const;
+  // Query support: the matching entities in serial order with their slots, and whether an answer
+  // worked out before still holds.
+  void Collect(const Query& query, Query::Cache& cache) const;
+  bool StillMatches(const Query& query, const Query::Cache& cache) const;
+  bool StillMatches(const Query& query, Entity entity) const;
+  // Moves on with every pool's layout: a walk that sees it move checks each entity before its turn.
+  std::uint64_t LayoutChanges() const { return _layoutChanges; }
   std::vector<Entity> BorrowVector();
   void ReturnVector(std::vector<Entity> entities);
 
@@ -166,8 +198,8 @@ class World {
   std::size_t _entityCount = 0;
 
   std::vector<std::unique_ptr<detail::PoolBase>> _pools;  // by TypeIdOf
+  std::uint64_t _layoutChanges = 0;                       // shared by the pools
   mutable std::vector<detail::PoolBase*> _queryWith;      // scratch of Collect
-  mutable std::vector<detail::PoolBase*> _queryWithout;
   std::vector<std::vector<Entity>> _spareVectors;
 
   std::vector<std::unique_ptr<System>> _normalSystems;
@@ -220,7 +252,7 @@ detail::Pool<Stored>& World::PoolFor(std::string_view kind, std::string_view nam
     _pools.resize(id + 1);
   }
   if (!_pools[id]) {
-    _pools[id] = std::make_unique<detail::Pool<Stored>>(kind, name);
+    _pools[id] = std::make_unique<detail::Pool<Stored>>(kind, name, &_layoutChanges);
   }
   return static_cast<detail::Pool<Stored>&>(*_pools[id]);
 }
@@ -256,6 +288,7 @@ void World::Set(Entity entity, const T& value) {
   if constexpr (!std::is_empty_v<T>) {
     pool->At(slot) = value;
   }
+  pool->NoteWrite(static_cast<std::uint32_t>(entity.index));
 }
 
 template <class T>
@@ -276,11 +309,51 @@ bool World::Has(Entity entity) const {
 }
 
 template <class T>
+const T* World::Find(Entity entity) const {
+  static_assert(!std::is_empty_v<T>, "a tag has no value to look at");
+  auto* pool = FindPool<T, T>();
+  if (!pool || !Exists(entity)) {
+    return nullptr;
+  }
+  const std::uint32_t slot = pool->SlotOf(static_cast<std::uint32_t>(entity.index));
+  return slot == detail::PoolBase::kNone ? nullptr : &pool->At(slot);
+}
+
+template <class T>
+std::span<const T> World::BufferView(Entity entity) const {
+  auto* pool = FindPool<Buffer<T>, std::shared_ptr<detail::BufferBox<T>>>();
+  if (!pool || !Exists(entity)) {
+    return {};
+  }
+  const std::uint32_t slot = pool->SlotOf(static_cast<std::uint32_t>(entity.index));
+  if (slot == detail::PoolBase::kNone || !pool->At(slot)) {
+    return {};
+  }
+  return pool->At(slot)->items;
+}
+
+template <class T>
 void World::Remove(Entity entity) {
   auto* pool = PoolAt(TypeIdOf<T>());
   if (pool && Exists(entity)) {
     pool->Erase(static_cast<std::uint32_t>(entity.index));
   }
+}
+
+template <class T>
+void World::TrackWrites() {
+  detail::CheckComponentType<T>();
+  PoolFor<T, T>(detail::kComponent, kTypeName<T>).TrackWrites();
+}
+
+template <class T>
+bool World::TakeWrites(std::vector<std::uint32_t>& indexes) {
+  auto* pool = FindPool<T, T>();
+  if (!pool) {
+    indexes.clear();
+    return true;
+  }
+  return pool->TakeWrites(indexes);
 }
 
 template <class T>
@@ -387,9 +460,72 @@ S* World::GetSystem() const {
   return nullptr;
 }
 
+namespace detail {
+
+// Keeps the visited pools from growing while a walk holds references into them.
+template <std::size_t N>
+struct WalkPins {
+  explicit WalkPins(std::array<PoolBase*, N> visited) : pools(visited) {
+    for (PoolBase* pool : pools) pool->BeginWalk();
+  }
+  ~WalkPins() {
+    for (PoolBase* pool : pools) pool->EndWalk();
+  }
+  WalkPins(const WalkPins&) = delete;
+  WalkPins& operator=(const WalkPins&) = delete;
+  std::array<PoolBase*, N> pools;
+};
+
+}  // namespace detail
+
+template <class... T, class F>
+void Query::ForEach(F&& fn) const {
+  static_assert(sizeof...(T) > 0, "name the components the walk visits");
+  static_assert(((!std::is_empty_v<T>)&&...), "a tag has no value to visit");
+  World& world = Owner();
+  // Held for the walk: the query asked again meanwhile answers into a cache of its own.
+  const std::shared_ptr<Cache> cache = Matches();
+  if (cache->entities.empty()) {
+    return;
+  }
+  constexpr std::size_t kVisited = sizeof...(T);
+  const std::array<std::size_t, kVisited> columns{ColumnOf(TypeIdOf<std::remove_const_t<T>>())...};
+  const std::tuple<detail::Pool<std::remove_const_t<T>>*...> pools{
+      world.FindPool<std::remove_const_t<T>, std::remove_const_t<T>>()...};
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    detail::WalkPins<kVisited> pins({std::get<K>(pools)...});
+    // Writes through a reference are writes too, for a pool that tracks them.
+    const bool noteWrites = ((!std::is_const_v<T> && std::get<K>(pools)->TracksWrites()) || ...);
+    // Nothing moves while the pools are pinned: the storage and the slot lists are read directly.
+    const std::tuple<std::remove_const_t<T>*...> data{std::get<K>(pools)->Data()...};
+    const std::array<const std::uint32_t*, kVisited> slots{cache->slots[columns[K]].data()...};
+    const Entity* entities = cache->entities.data();
+    const std::size_t count = cache->entities.size();
+    const std::uint64_t layout = world.LayoutChanges();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entity entity = entities[i];
+      if (world.LayoutChanges() != layout && !world.StillMatches(*this, entity)) [[unlikely]] {
+        continue;
+      }
+      if (noteWrites) [[unlikely]] {
+        ((std::is_const_v<T> ? void() : std::get<K>(pools)->NoteWrite(static_cast<std::uint32_t>(entity.index))),
+         ...);
+      }
+      fn(entity, static_cast<T&>(std::get<K>(data)[slots[K][i]])...);
+    }
+  }(std::index_sequence_for<T...>{});
+}
+
 template <class T>
 void Query::ToComponentArray(std::vector<T>& out) const {
   out.clear();
+  if constexpr (!std::is_empty_v<T>) {
+    if (std::find(_with.begin(), _with.end(), TypeIdOf<T>()) != _with.end()) {
+      out.reserve(Count());
+      ForEach<const T>([&out](Entity, const T& value) { out.push_back(value); });
+      return;
+    }
+  }
   Snapshot entities = Entities();
   out.reserve(entities.Size());
   for (Entity entity : entities) {

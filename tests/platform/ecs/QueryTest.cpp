@@ -116,6 +116,9 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
     return result;
   };
 
+  // Asked again after every round of changes: their remembered answers must follow.
+  std::vector<ecs::Query> kept;
+  for (World& world : worlds) kept.push_back(world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{}));
   for (int round = 0; round < 40; ++round) {
     for (int step = 0; step < 150; ++step) {
       int op = std::uniform_int_distribution<int>(0, 7)(random);
@@ -134,6 +137,10 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
       ASSERT_EQ(ToVector(living), expected(w, isLiving)) << round;
       ASSERT_EQ(ToVector(deadOnly), expected(w, isDeadOnly)) << round;
       EXPECT_EQ(living.Count(), ToVector(living).size());
+      ASSERT_EQ(ToVector(kept[w]), expected(w, isLiving)) << round;
+      std::vector<Entity> walked;
+      kept[w].ForEach<const Health, Position>([&](Entity e, const Health&, Position&) { walked.push_back(e); });
+      ASSERT_EQ(walked, expected(w, isLiving)) << round;
     }
     ASSERT_EQ(ToVector(worlds[0].CreateQuery(With<Position>{})),
               ToVector(worlds[1].CreateQuery(With<Position>{})));
@@ -243,6 +250,99 @@ TEST(QuerySnapshot, ComponentArrayFollowsTheSnapshotOrder) {
 TEST(QuerySnapshot, AQueryNotMadeByAWorldIsAnError) {
   ecs::Query query;
   EXPECT_THROW(query.Entities(), ecs::EcsError);
+}
+
+TEST(QueryWalk, VisitsTheStoredComponentsInCreationOrder) {
+  World world;
+  std::vector<Entity> e;
+  for (int i = 0; i < 5; ++i) e.push_back(world.CreateEntity(Position{i, 0}, Health{10 * i}));
+  world.Add<DeadTag>(e[1]);
+  world.Remove<Position>(e[3]);
+  world.Add(e[3], Position{3, 0});  // back in its place
+  auto living = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
+  std::vector<Entity> visited;
+  living.ForEach<Health, const Position>([&](Entity entity, Health& health, const Position& position) {
+    visited.push_back(entity);
+    health.hp += position.x;
+  });
+  EXPECT_EQ(visited, (std::vector<Entity>{e[0], e[2], e[3], e[4]}));
+  EXPECT_EQ(world.Get<Health>(e[4]).hp, 44);  // written in place
+  EXPECT_EQ(world.Get<Health>(e[1]).hp, 10);
+  EXPECT_THROW(living.ForEach<Target>([](Entity, Target&) {}), ecs::EcsError);  // not a key of the query
+}
+
+// What a walk's callback may do to the entities still ahead of it.
+TEST(QueryWalk, EntitiesThatStopMatchingBeforeTheirTurnAreSkipped) {
+  struct Case {
+    const char* name;
+    void (*change)(World&, Entity);
+  };
+  const Case cases[] = {
+      {"destroyed", [](World& w, Entity e) { w.DestroyEntity(e); }},
+      {"component removed", [](World& w, Entity e) { w.Remove<Health>(e); }},
+      {"excluded tag added", [](World& w, Entity e) { w.Add<DeadTag>(e); }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    std::vector<Entity> e;
+    for (int i = 0; i < 4; ++i) e.push_back(world.CreateEntity(Position{i, 0}, Health{i}));
+    auto living = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
+    std::vector<Entity> visited;
+    living.ForEach<Position>([&](Entity entity, Position&) {
+      visited.push_back(entity);
+      if (entity == e[0]) c.change(world, e[2]);
+      world.CreateEntity(Target{});  // other kinds may grow meanwhile
+    });
+    EXPECT_EQ(visited, (std::vector<Entity>{e[0], e[1], e[3]})) << c.name;
+  }
+}
+
+TEST(QueryWalk, AddingAVisitedKindDuringTheWalkIsRefusedAndLeavesTheWorldWhole) {
+  World world;
+  Entity a = world.CreateEntity(Position{1, 0});
+  Entity b = world.CreateEntity(Health{2});
+  auto positioned = world.CreateQuery(With<Position>{});
+  EXPECT_THROW(positioned.ForEach<Position>([&](Entity, Position&) { world.Add(b, Position{5, 5}); }), ecs::EcsError);
+  EXPECT_FALSE(world.Has<Position>(b));
+  world.Add(b, Position{5, 5});  // fine once the walk is over
+  EXPECT_EQ(ToVector(positioned), (std::vector<Entity>{a, b}));
+  // A snapshot of the same query taken inside a walk answers afresh.
+  std::vector<std::size_t> counts;
+  positioned.ForEach<const Position>([&](Entity entity, const Position&) {
+    if (entity == a) world.DestroyEntity(b);
+    counts.push_back(positioned.Entities().Size());
+  });
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1}));
+}
+
+TEST(WriteTracking, ListsEveryWriteOfTheTrackedKindUntilTaken) {
+  World world;
+  Entity a = world.CreateEntity(Position{1, 0}, Health{1});
+  Entity b = world.CreateEntity(Position{2, 0});
+  world.TrackWrites<Position>();
+  std::vector<std::uint32_t> written{99};
+  ASSERT_TRUE(world.TakeWrites<Position>(written));
+  EXPECT_TRUE(written.empty());
+
+  world.Set(b, Position{3, 0});
+  world.Add(a, Position{4, 0});
+  world.Set(a, Health{7});  // another kind
+  auto query = world.CreateQuery(With<Position, Health>{});
+  query.ForEach<const Position>([](Entity, const Position&) {});  // reading is no write
+  query.ForEach<Position>([](Entity, Position&) {});
+  ASSERT_TRUE(world.TakeWrites<Position>(written));
+  const auto index = [](Entity e) { return static_cast<std::uint32_t>(e.index); };
+  EXPECT_EQ(written, (std::vector<std::uint32_t>{index(b), index(a), index(a)}));
+  ASSERT_TRUE(world.TakeWrites<Position>(written));
+  EXPECT_TRUE(written.empty());
+
+  // More than are kept: the reader is told to start over.
+  for (int i = 0; i < 70000; ++i) world.Set(a, Position{i, 0});
+  EXPECT_FALSE(world.TakeWrites<Position>(written));
+  EXPECT_TRUE(written.empty());
+  world.Set(a, Position{0, 0});
+  ASSERT_TRUE(world.TakeWrites<Position>(written));
+  EXPECT_EQ(written.size(), 1u);
 }
 
 }  // namespace
