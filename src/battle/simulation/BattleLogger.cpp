@@ -1,7 +1,12 @@
 #include "battle/simulation/BattleLogger.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -64,150 +69,550 @@ const char* DamageTypeName(DamageType type) {
   return "?";
 }
 
+// A total that stops at the ends of int instead of wrapping round: a balance document may give a
+// rule damage far beyond what a battle's sums can hold.
+int SaturatingAdd(int total, int amount) {
+  int sum = 0;
+  if (!__builtin_add_overflow(total, amount, &sum)) return sum;
+  return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+// ---- the binary form ----
+
+static_assert(std::is_trivially_copyable_v<ParameterComponent> && std::is_trivially_copyable_v<StatusEffectData>,
+              "records are stored as their bytes");
+constexpr std::size_t kWords = (sizeof(ParameterComponent) + 3) / 4;
+constexpr std::size_t kMasks = (kWords + 63) / 64;
+using Words = std::array<std::uint32_t, kWords>;
+// Units are told apart by their entity index; beyond this they share one slot, which only costs
+// the delta its size.
+constexpr std::uint32_t kMaxKeys = 1u << 16;
+
+Words ToWords(const ParameterComponent& unit) {
+  Words words{};
+  std::memcpy(words.data(), &unit, sizeof(unit));
+  return words;
+}
+
+ParameterComponent FromWords(const Words& words) {
+  ParameterComponent unit;
+  std::memcpy(static_cast<void*>(&unit), words.data(), sizeof(unit));
+  return unit;
+}
+
+std::uint32_t KeyOf(const ParameterComponent& unit) {
+  const auto index = static_cast<std::uint32_t>(unit.owner.index);
+  return index < kMaxKeys ? index : 0;
+}
+
+void PutVarint(std::uint8_t*& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<std::uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<std::uint8_t>(value);
+}
+
+std::uint64_t GetVarint(const std::uint8_t*& in) {
+  std::uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t byte = *in++;
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+  }
+}
+
+void PutInt(std::uint8_t*& out, int value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  PutVarint(out, (bits << 1) ^ (value < 0 ? 0xFFFFFFFFu : 0u));
+}
+
+int GetInt(const std::uint8_t*& in) {
+  const auto bits = static_cast<std::uint32_t>(GetVarint(in));
+  return static_cast<int>((bits >> 1) ^ (0u - (bits & 1u)));
+}
+
+template <class T>
+void PutRaw(std::uint8_t*& out, const T& value) {
+  std::memcpy(out, &value, sizeof(T));
+  out += sizeof(T);
+}
+
+template <class T>
+T GetRaw(const std::uint8_t*& in) {
+  T value;
+  std::memcpy(static_cast<void*>(&value), in, sizeof(T));
+  in += sizeof(T);
+  return value;
+}
+
+// What a record holds beyond its category and tick.
+enum Field : std::uint8_t {
+  kUnit = 1 << 0,
+  kSkill = 1 << 1,
+  kDamage = 1 << 2,
+  kInvoker = 1 << 3,
+  kDuration = 1 << 4,
+  kHitCount = 1 << 5,
+  kDistance = 1 << 6,
+  kMeta = 1 << 7,
+};
+
+// The most one record can take, so a block that has this much left always takes the next one.
+constexpr std::size_t kMaxRecordBytes = 2 + 5 + 5 + kMasks * 10 + kWords * 5 + 5 + 6 + 15 + 10 +
+                                        sizeof(float) + sizeof(StatusEffectData) + 5;
+
 }  // namespace
 
-BattleLogger::BattleLogger(BattleContext& context, std::string version)
-    : _context(context), _version(std::move(version)) {
+enum class BattleLogger::Category : std::uint8_t {
+  Started,
+  Spawn,
+  Update,
+  NexusMove,
+  Damage,
+  Heal,
+  AttackStart,
+  SkillStart,
+  ProjectileFired,
+  ProjectileExploded,
+  SpellStarted,
+  StatusEffectAdded,
+  StatusEffectRemoved,
+  Corrupted,
+  Failed,
+};
+
+namespace {
+
+const char* CategoryName(std::uint8_t category) {
+  static constexpr const char* kNames[] = {
+      "started",          "spawn",       "update",           "nexus-move",          "damage",
+      "heal",             "attack-start", "skill-start",     "projectile-fired",    "projectile-exploded",
+      "spell-started",    "status-effect-added", "status-effect-removed", "corrupted", "failed",
+  };
+  return category < std::size(kNames) ? kNames[category] : "?";
+}
+
+}  // namespace
+
+// Blocks are allocated whole and never grow, so a record once written stays where it is.
+struct BattleLogger::Block {
+  static constexpr std::size_t kBytes = std::size_t{256} << 10;
+  std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kBytes);
+  std::size_t used = 0;
+  std::size_t records = 0;
+};
+
+// Each unit's last record in a block; a block starts from all-zero records, so it decodes alone.
+struct BattleLogger::Bases {
+  std::vector<Words> words;
+  std::vector<std::uint32_t> block;  // the block number + 1 that each entry belongs to
+
+  Words& For(std::uint32_t key, std::uint32_t blockNo) {
+    if (key >= words.size()) {
+      words.resize(key + 1);
+      block.resize(key + 1, 0);
+    }
+    if (block[key] != blockNo + 1) {
+      words[key] = Words{};
+      block[key] = blockNo + 1;
+    }
+    return words[key];
+  }
+};
+
+struct BattleLogger::Record {
+  Category category = Category::Started;
+  int tick = 0;
+  const ParameterComponent* unit = nullptr;
+  int skill = 0;
+  bool hasDamage = false;
+  int damage = 0;
+  DamageType damageType = DamageType::Melee;
+  const ParameterComponent* invoker = nullptr;  // named by id, number and card type
+  int duration = 0;
+  int hitCount = 0;
+  float distToTarget = 0.0f;
+  const StatusEffectData* effect = nullptr;  // the metaData of a status-effect record
+  int text = -1;                             // or a text of _texts
+};
+
+BattleLogger::BattleLogger(BattleContext& context, std::string version, std::size_t reportBytes)
+    : _context(context), _version(std::move(version)), _reportBytes(reportBytes), _bases(std::make_unique<Bases>()) {
   EventBus& events = context.Events();
   _subscriptions.Add(events.battleStarted.Subscribe([this] { OnBattleStarted(); }));
-  _subscriptions.Add(events.unitSpawned.Subscribe([this](const EntityEventData& e) { AddUnitRecord("spawn", e.entity); }));
+  _subscriptions.Add(
+      events.unitSpawned.Subscribe([this](const EntityEventData& e) { AddUnitRecord(Category::Spawn, e.entity); }));
   _subscriptions.Add(events.damaged.Subscribe([this](const DamagedEventData& e) { OnDamaged(e); }));
   _subscriptions.Add(events.healed.Subscribe([this](const HealEventData& e) { OnHealed(e); }));
   _subscriptions.Add(events.attackStarted.Subscribe([this](const EntityEventData& e) { OnAttackStarted(e); }));
   _subscriptions.Add(events.skillStarted.Subscribe([this](const SkillUseEventData& e) { OnSkillStarted(e); }));
   _subscriptions.Add(events.projectileFired.Subscribe(
-      [this](const ProjectileEventData& e) { OnProjectile("projectile-fired", e, true); }));
+      [this](const ProjectileEventData& e) { OnProjectile(Category::ProjectileFired, e); }));
   _subscriptions.Add(events.projectileExploded.Subscribe(
-      [this](const ProjectileEventData& e) { OnProjectile("projectile-exploded", e, false); }));
+      [this](const ProjectileEventData& e) { OnProjectile(Category::ProjectileExploded, e); }));
   _subscriptions.Add(events.battleSyncCorrupted.Subscribe([this] { OnCorrupted(); }));
   _subscriptions.Add(events.spellStarted.Subscribe([this](const EntityEventData&) {
-    Log log;
-    log.tick = _context.GetBattle().Tick();
-    log.category = "spell-started";
-    _logs.push_back(std::move(log));
+    Record record;
+    record.category = Category::SpellStarted;
+    record.tick = Tick();
+    Append(record);
   }));
-  _subscriptions.Add(events.unitUpdated.Subscribe([this](const EntityEventData& e) { AddUnitRecord("update", e.entity); }));
-  _subscriptions.Add(events.nexusMoved.Subscribe([this](const EntityEventData& e) { AddUnitRecord("nexus-move", e.entity); }));
+  _subscriptions.Add(
+      events.unitUpdated.Subscribe([this](const EntityEventData& e) { AddUnitRecord(Category::Update, e.entity); }));
+  _subscriptions.Add(
+      events.nexusMoved.Subscribe([this](const EntityEventData& e) { AddUnitRecord(Category::NexusMove, e.entity); }));
   _subscriptions.Add(events.statusEffectAdded.Subscribe(
-      [this](const StatusEffectEventData& e) { OnStatusEffect("status-effect-added", e); }));
+      [this](const StatusEffectEventData& e) { OnStatusEffect(Category::StatusEffectAdded, e); }));
   _subscriptions.Add(events.statusEffectRemoved.Subscribe(
-      [this](const StatusEffectEventData& e) { OnStatusEffect("status-effect-removed", e); }));
+      [this](const StatusEffectEventData& e) { OnStatusEffect(Category::StatusEffectRemoved, e); }));
 }
+
+BattleLogger::~BattleLogger() = default;
 
 // ---- records ----
 
 void BattleLogger::OnBattleStarted() {
-  _logs.clear();
-  Log log;
-  log.category = "started";
-  log.metaData = "ver:" + _version;
-  _logs.push_back(std::move(log));
+  _blocks.clear();
+  _bases = std::make_unique<Bases>();
+  _texts.clear();
+  _count = 0;
+  _texts.push_back("ver:" + _version);
+  Record record;
+  record.category = Category::Started;
+  record.text = 0;
+  Append(record);
   _stats.clear();
   _failureReported = false;
 }
 
+int BattleLogger::Tick() const { return _context.GetBattle().Tick(); }
+
 ParameterComponent BattleLogger::Read(ecs::Entity entity) const {
-  const ecs::World& world = _context.EntityWorld();
-  return world.Has<ParameterComponent>(entity) ? world.Get<ParameterComponent>(entity) : ParameterComponent::Null;
+  const ParameterComponent* unit = _context.EntityWorld().Find<ParameterComponent>(entity);
+  return unit ? *unit : ParameterComponent::Null;
 }
 
-BattleLogger::Log BattleLogger::UnitLog(const char* category, const ParameterComponent& unit) const {
-  Log log;
-  log.tick = _context.GetBattle().Tick();
-  log.category = category;
-  log.team = unit.team;
-  log.self = MakeName(unit);
-  log.hp = unit.hp;
-  log.parameter = unit;
-  return log;
-}
-
-void BattleLogger::AddUnitRecord(const char* category, ecs::Entity entity) {
-  _logs.push_back(UnitLog(category, Read(entity)));
+void BattleLogger::AddUnitRecord(Category category, ecs::Entity entity) {
+  // Read in place: a record is written without touching the world.
+  const ParameterComponent* unit = _context.EntityWorld().Find<ParameterComponent>(entity);
+  Record record;
+  record.category = category;
+  record.tick = Tick();
+  record.unit = unit ? unit : &ParameterComponent::Null;
+  Append(record);
 }
 
 void BattleLogger::OnDamaged(const DamagedEventData& data) {
   const ParameterComponent attacker = Read(data.attacker);
   const ParameterComponent target = Read(data.target);
-  Log log = UnitLog("damage", target);
-  log.damage = std::to_string(data.amt) + "(" + DamageTypeName(data.type) + ")";
-  log.invoker = MakeName(attacker);
-  _logs.push_back(std::move(log));
+  Record record;
+  record.category = Category::Damage;
+  record.tick = Tick();
+  record.unit = &target;
+  record.hasDamage = true;
+  record.damage = data.amt;
+  record.damageType = data.type;
+  record.invoker = &attacker;
+  Append(record);
   // Damage of an attacker that is gone counts for player 0, as its all-zero record says.
-  if (attacker.unitType != UnitType::Nexus) StatsOf(attacker.playerNo).attack += data.amt;
-  if (target.unitType != UnitType::Nexus) StatsOf(target.playerNo).defense += data.amt;
+  if (attacker.unitType != UnitType::Nexus) {
+    Stats& stats = StatsOf(attacker.playerNo);
+    stats.attack = SaturatingAdd(stats.attack, data.amt);
+  }
+  if (target.unitType != UnitType::Nexus) {
+    Stats& stats = StatsOf(target.playerNo);
+    stats.defense = SaturatingAdd(stats.defense, data.amt);
+  }
 }
 
 void BattleLogger::OnHealed(const HealEventData& data) {
   const ecs::World& world = _context.EntityWorld();
-  if (world.Has<ParameterComponent>(data.healer)) StatsOf(world.Get<ParameterComponent>(data.healer).playerNo).heal += data.amt;
-  _logs.push_back(UnitLog("heal", Read(data.target)));
+  if (world.Has<ParameterComponent>(data.healer)) {
+    Stats& stats = StatsOf(world.Get<ParameterComponent>(data.healer).playerNo);
+    stats.heal = SaturatingAdd(stats.heal, data.amt);
+  }
+  AddUnitRecord(Category::Heal, data.target);
 }
 
 void BattleLogger::OnAttackStarted(const EntityEventData& data) {
   const ParameterComponent attacker = Read(data.entity);
   const ParameterComponent target = Read(attacker.target);
-  Log log = UnitLog("attack-start", attacker);
-  log.invoker = MakeName(target);
-  log.distToTarget = static_cast<float>(BattleUtils::CalculateDistance(attacker, target));
-  _logs.push_back(std::move(log));
+  Record record;
+  record.category = Category::AttackStart;
+  record.tick = Tick();
+  record.unit = &attacker;
+  record.invoker = &target;
+  record.distToTarget = static_cast<float>(BattleUtils::CalculateDistance(attacker, target));
+  Append(record);
 }
 
 void BattleLogger::OnSkillStarted(const SkillUseEventData& data) {
-  Log log = UnitLog("skill-start", Read(data.entity));
-  log.skill = data.skill;
-  _logs.push_back(std::move(log));
+  const ParameterComponent unit = Read(data.entity);
+  Record record;
+  record.category = Category::SkillStart;
+  record.tick = Tick();
+  record.unit = &unit;
+  record.skill = data.skill;
+  Append(record);
 }
 
-void BattleLogger::OnProjectile(const char* category, const ProjectileEventData& data, bool fired) {
-  Log log = UnitLog(category, Read(data.shooter));
-  log.skill = data.skill;
-  if (fired) {
-    log.invoker = MakeName(Read(data.target));
-    log.duration = data.duration;
+void BattleLogger::OnProjectile(Category category, const ProjectileEventData& data) {
+  const ParameterComponent shooter = Read(data.shooter);
+  ParameterComponent target;
+  Record record;
+  record.category = category;
+  record.tick = Tick();
+  record.unit = &shooter;
+  record.skill = data.skill;
+  if (category == Category::ProjectileFired) {
+    target = Read(data.target);
+    record.invoker = &target;
+    record.duration = data.duration;
   } else {
-    log.hitCount = data.hitCount;
+    record.hitCount = data.hitCount;
   }
-  _logs.push_back(std::move(log));
+  Append(record);
 }
 
-void BattleLogger::OnStatusEffect(const char* category, const StatusEffectEventData& data) {
-  Log log = UnitLog(category, Read(data.entity));
-  log.metaData = ValueJson(data.data).dump();
-  _logs.push_back(std::move(log));
+void BattleLogger::OnStatusEffect(Category category, const StatusEffectEventData& data) {
+  const ParameterComponent unit = Read(data.entity);
+  Record record;
+  record.category = category;
+  record.tick = Tick();
+  record.unit = &unit;
+  record.effect = &data.data;
+  Append(record);
+}
+
+// ---- the blocks ----
+
+void BattleLogger::Append(const Record& record) {
+  if (_blocks.empty() || Block::kBytes - _blocks.back()->used < kMaxRecordBytes) {
+    _blocks.push_back(std::make_unique<Block>());
+  }
+  Block& block = *_blocks.back();
+  const auto blockNo = static_cast<std::uint32_t>(_blocks.size() - 1);
+  std::uint8_t* out = block.bytes.get() + block.used;
+  std::uint8_t fields = 0;
+  if (record.unit) fields |= kUnit;
+  if (record.skill != 0) fields |= kSkill;
+  if (record.hasDamage) fields |= kDamage;
+  if (record.invoker) fields |= kInvoker;
+  if (record.duration != 0) fields |= kDuration;
+  if (record.hitCount != 0) fields |= kHitCount;
+  if (std::bit_cast<std::uint32_t>(record.distToTarget) != 0) fields |= kDistance;
+  if (record.effect || record.text >= 0) fields |= kMeta;
+  *out++ = static_cast<std::uint8_t>(record.category);
+  *out++ = fields;
+  PutInt(out, record.tick);
+  if (record.unit) {
+    // Only the words that changed since this unit's last record, each as its change of bits.
+    const std::uint32_t key = KeyOf(*record.unit);
+    const Words now = ToWords(*record.unit);
+    Words& base = _bases->For(key, blockNo);
+    std::array<std::uint64_t, kMasks> masks{};
+    for (std::size_t i = 0; i < kWords; ++i) {
+      if (now[i] != base[i]) masks[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    PutVarint(out, key);
+    for (std::uint64_t mask : masks) PutVarint(out, mask);
+    for (std::size_t i = 0; i < kWords; ++i) {
+      if (now[i] != base[i]) PutVarint(out, now[i] ^ base[i]);
+    }
+    base = now;
+  }
+  if (fields & kSkill) PutInt(out, record.skill);
+  if (fields & kDamage) {
+    PutInt(out, record.damage);
+    *out++ = static_cast<std::uint8_t>(record.damageType);
+  }
+  if (fields & kInvoker) {
+    PutInt(out, record.invoker->id);
+    PutInt(out, record.invoker->number);
+    PutInt(out, record.invoker->type);
+  }
+  if (fields & kDuration) PutInt(out, record.duration);
+  if (fields & kHitCount) PutInt(out, record.hitCount);
+  if (fields & kDistance) PutRaw(out, record.distToTarget);
+  if (record.effect) {
+    PutRaw(out, *record.effect);
+  } else if (record.text >= 0) {
+    PutInt(out, record.text);
+  }
+  block.used = static_cast<std::size_t>(out - block.bytes.get());
+  ++block.records;
+  ++_count;
+}
+
+template <class F>
+void BattleLogger::DecodeBlock(std::size_t blockNo, F&& fn) const {
+  const Block& block = *_blocks[blockNo];
+  Bases bases;
+  const std::uint8_t* in = block.bytes.get();
+  for (std::size_t r = 0; r < block.records; ++r) {
+    const auto category = *in++;
+    const std::uint8_t fields = *in++;
+    Log log;
+    log.tick = GetInt(in);
+    log.category = CategoryName(category);
+    if (fields & kUnit) {
+      const auto key = static_cast<std::uint32_t>(GetVarint(in));
+      Words& base = bases.For(key, static_cast<std::uint32_t>(blockNo));
+      std::array<std::uint64_t, kMasks> masks{};
+      for (std::uint64_t& mask : masks) mask = GetVarint(in);
+      for (std::size_t i = 0; i < kWords; ++i) {
+        if (masks[i / 64] >> (i % 64) & 1u) base[i] ^= static_cast<std::uint32_t>(GetVarint(in));
+      }
+      const ParameterComponent unit = FromWords(base);
+      log.team = unit.team;
+      // Names come from the battle's balance data, which stays the same for the whole battle.
+      log.self = MakeName(unit);
+      log.hp = unit.hp;
+      log.parameter = unit;
+    }
+    if (fields & kSkill) log.skill = GetInt(in);
+    if (fields & kDamage) {
+      const int amount = GetInt(in);
+      const auto type = static_cast<DamageType>(*in++);
+      log.damage = std::to_string(amount) + "(" + DamageTypeName(type) + ")";
+    }
+    if (fields & kInvoker) {
+      ParameterComponent invoker;
+      invoker.id = GetInt(in);
+      invoker.number = GetInt(in);
+      invoker.type = GetInt(in);
+      log.invoker = MakeName(invoker);
+    }
+    if (fields & kDuration) log.duration = GetInt(in);
+    if (fields & kHitCount) log.hitCount = GetInt(in);
+    if (fields & kDistance) log.distToTarget = GetRaw<float>(in);
+    if (fields & kMeta) {
+      const auto kind = static_cast<Category>(category);
+      if (kind == Category::StatusEffectAdded || kind == Category::StatusEffectRemoved) {
+        log.metaData = ValueJson(GetRaw<StatusEffectData>(in)).dump();
+      } else {
+        const int text = GetInt(in);
+        if (text >= 0 && static_cast<std::size_t>(text) < _texts.size()) log.metaData = _texts[text];
+      }
+    }
+    if (!fn(std::move(log))) return;
+  }
+}
+
+std::vector<BattleLogger::Log> BattleLogger::Records() const {
+  std::vector<Log> logs;
+  logs.reserve(_count);
+  for (std::size_t b = 0; b < _blocks.size(); ++b) {
+    DecodeBlock(b, [&logs](Log log) {
+      logs.push_back(std::move(log));
+      return true;
+    });
+  }
+  return logs;
+}
+
+std::size_t BattleLogger::MemoryBytes() const {
+  std::size_t bytes = _blocks.size() * (Block::kBytes + sizeof(Block)) + _blocks.capacity() * sizeof(void*);
+  bytes += _bases->words.capacity() * sizeof(Words) + _bases->block.capacity() * sizeof(std::uint32_t);
+  for (const std::string& text : _texts) bytes += sizeof(std::string) + text.capacity();
+  return bytes;
 }
 
 // ---- reports ----
 
 void BattleLogger::OnCorrupted() {
-  Log log;
-  log.tick = _context.GetBattle().Tick();
-  log.category = "corrupted";
-  _logs.push_back(std::move(log));
+  Record record;
+  record.category = Category::Corrupted;
+  record.tick = Tick();
+  Append(record);
   Report();
 }
 
 void BattleLogger::OnBattleFailed(const std::string& reason) {
   if (_failureReported) return;
   _failureReported = true;
-  Log log;
-  log.tick = _context.GetBattle().Tick();
-  log.category = "failed";
-  log.metaData = reason;
-  _logs.push_back(std::move(log));
+  _texts.push_back(reason);
+  Record record;
+  record.category = Category::Failed;
+  record.tick = Tick();
+  record.text = static_cast<int>(_texts.size() - 1);
+  Append(record);
   Report();
 }
 
-// The whole log so far, also what an earlier report sent; the log stays.
+// The log so far, also what an earlier report sent; the log stays.
 void BattleLogger::Report() {
-  if (_context.HasTransport()) _context.Transport().ReportCorruptBattle(ToJsonLines());
+  if (_context.HasTransport()) _context.Transport().ReportCorruptBattle(ReportLines(_reportBytes));
 }
 
 std::vector<std::string> BattleLogger::ToJsonLines() const {
   std::vector<std::string> lines;
-  lines.reserve(_logs.size());
-  for (const Log& log : _logs) lines.push_back(ToJson(log));
+  lines.reserve(_count);
+  for (std::size_t b = 0; b < _blocks.size(); ++b) {
+    DecodeBlock(b, [&lines](const Log& log) {
+      lines.push_back(ToJson(log));
+      return true;
+    });
+  }
   return lines;
+}
+
+std::vector<std::string> BattleLogger::ReportLines(std::size_t bytes) const {
+  // What a text costs in the message beyond its characters: its field tag and length.
+  constexpr std::size_t kFraming = 8;
+  // The newest blocks, newest first, until they hold more than fits.
+  std::vector<std::vector<std::string>> newest;
+  std::size_t total = 0;
+  for (std::size_t b = _blocks.size(); b-- > 0 && total <= bytes;) {
+    std::vector<std::string>& lines = newest.emplace_back();
+    DecodeBlock(b, [&lines, &total](const Log& log) {
+      lines.push_back(ToJson(log));
+      total += lines.back().size() + kFraming;
+      return true;
+    });
+  }
+  std::vector<std::string> report;
+  if (total <= bytes) {
+    report.reserve(_count);
+    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+      for (std::string& line : *it) report.push_back(std::move(line));
+    }
+    return report;
+  }
+  // Too much: the first record (the battle's start, with the version), a record saying how many
+  // were left out, and the newest records, which lead up to what went wrong.
+  std::string first;
+  DecodeBlock(0, [&first](const Log& log) {
+    first = ToJson(log);
+    return false;
+  });
+  Log marker;
+  marker.tick = Tick();
+  marker.category = "truncated";
+  marker.metaData = "left out 0000000000 of 0000000000 records";  // the longest it gets
+  const std::size_t fixed = first.size() + ToJson(marker).size() + 2 * kFraming;
+  const std::size_t room = bytes > fixed ? bytes - fixed : 0;
+  std::vector<std::string> kept;  // newest first, a run without gaps
+  std::size_t used = 0;
+  bool full = false;
+  for (std::vector<std::string>& lines : newest) {
+    for (auto it = lines.rbegin(); it != lines.rend() && !full; ++it) {
+      full = used + it->size() + kFraming > room;
+      if (!full) {
+        used += it->size() + kFraming;
+        kept.push_back(std::move(*it));
+      }
+    }
+    if (full) break;
+  }
+  const std::size_t leftOut = _count - 1 - kept.size();
+  marker.metaData = "left out " + std::to_string(leftOut) + " of " + std::to_string(_count) + " records";
+  report.reserve(kept.size() + 2);
+  report.push_back(std::move(first));
+  report.push_back(ToJson(marker));
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) report.push_back(std::move(*it));
+  return report;
 }
 
 std::string BattleLogger::ToJson(const Log& log) {
@@ -262,7 +667,7 @@ const BattleLogger::Stats* BattleLogger::FindStats(int playerNo) const {
 
 int BattleLogger::Total(int Stats::*field) const {
   int total = 0;
-  for (const Stats& stats : _stats) total += stats.playerNo < 2 ? stats.*field : 0;
+  for (const Stats& stats : _stats) total = stats.playerNo < 2 ? SaturatingAdd(total, stats.*field) : total;
   return total;
 }
 

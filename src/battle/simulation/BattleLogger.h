@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +21,15 @@ struct StatusEffectEventData;
 
 // Records what happens in a battle, from the events the simulation raises, and keeps per-player
 // totals of damage dealt, damage taken and healing done. It never changes the simulation. When the
-// clients drift apart (battleSyncCorrupted), or the battle fails, it sends the whole log to the
-// server as one JSON text per record.
+// clients drift apart (battleSyncCorrupted), or the battle fails, it sends the log to the server as
+// one JSON text per record.
+//
+// A crowded battle makes hundreds of records a tick, each about a unit's whole record, so records are
+// kept as compact binary in fixed blocks that never move: a unit's record is stored as what changed
+// since that unit's previous record in the same block, and the texts are made only for a report.
 class BattleLogger {
  public:
+  // One record as it is written out.
   struct Log {
     int tick = 0;
     std::string category;
@@ -33,8 +41,7 @@ class BattleLogger {
     std::string invoker;
     int duration = 0;
     int hitCount = 0;
-    // The unit's record as the event found it; written out as the "parameter" text (ToString) only
-    // when the log is sent, since every live unit adds a record every tick.
+    // The unit's record as the event found it; empty for a record about no unit.
     std::optional<ParameterComponent> parameter;
     float distToTarget = 0.0f;
     std::string metaData;
@@ -50,13 +57,21 @@ class BattleLogger {
     int heal = 0;     // healing done
   };
 
+  // What a report may hold: the server refuses larger messages, and the test server takes 64 MiB.
+  static constexpr std::size_t kDefaultReportBytes = std::size_t{16} << 20;
+
   // Listens to the context's bus until destroyed. `version` is the app's version text, written
-  // into the first record of every battle.
-  BattleLogger(BattleContext& context, std::string version);
+  // into the first record of every battle. A report holds at most `reportBytes` of texts.
+  BattleLogger(BattleContext& context, std::string version, std::size_t reportBytes = kDefaultReportBytes);
+  ~BattleLogger();
   BattleLogger(const BattleLogger&) = delete;
   BattleLogger& operator=(const BattleLogger&) = delete;
 
-  const std::vector<Log>& Logs() const { return _logs; }
+  std::size_t Count() const { return _count; }
+  // Every record, decoded; for tests and tools (a crowded battle's log is large).
+  std::vector<Log> Records() const;
+  // What the records take in memory.
+  std::size_t MemoryBytes() const;
   const std::vector<Stats>& AllStats() const { return _stats; }
   // Over the two human players (player 2 of a Coop battle is the waves).
   int GetTotalAttack() const { return Total(&Stats::attack); }
@@ -74,24 +89,38 @@ class BattleLogger {
   static std::string ToString(const ParameterComponent& comp);
   // One record as a JSON object with all thirteen keys, in order.
   static std::string ToJson(const Log& log);
+  // Every record as its text.
   std::vector<std::string> ToJsonLines() const;
+  // The texts of a report: all of them when they fit `bytes`; otherwise the first record, one
+  // "truncated" record that says how many were left out, and the newest records that fit.
+  std::vector<std::string> ReportLines(std::size_t bytes) const;
 
   // A failed tick ends the battle: the failure is recorded and the log sent, once per battle.
   void OnBattleFailed(const std::string& reason);
 
  private:
+  enum class Category : std::uint8_t;
+  struct Block;
+  struct Bases;
+  struct Record;
+
   void OnBattleStarted();
   void OnCorrupted();
-  void AddUnitRecord(const char* category, ecs::Entity entity);
+  void AddUnitRecord(Category category, ecs::Entity entity);
   void OnDamaged(const DamagedEventData& data);
   void OnHealed(const HealEventData& data);
   void OnAttackStarted(const EntityEventData& data);
   void OnSkillStarted(const SkillUseEventData& data);
-  void OnProjectile(const char* category, const ProjectileEventData& data, bool fired);
-  void OnStatusEffect(const char* category, const StatusEffectEventData& data);
+  void OnProjectile(Category category, const ProjectileEventData& data);
+  void OnStatusEffect(Category category, const StatusEffectEventData& data);
   // The unit's record now; the all-zero record for an entity that is gone, so a record never fails.
   ParameterComponent Read(ecs::Entity entity) const;
-  Log UnitLog(const char* category, const ParameterComponent& unit) const;
+  int Tick() const;
+  void Append(const Record& record);
+  // Calls fn(Log) for each record of block `block`, in order.
+  template <class F>
+  void DecodeBlock(std::size_t block, F&& fn) const;
+  Log ToLog(const Record& record) const;
   Stats& StatsOf(int playerNo);
   const Stats* FindStats(int playerNo) const;
   int Total(int Stats::*field) const;
@@ -100,7 +129,11 @@ class BattleLogger {
 
   BattleContext& _context;
   std::string _version;
-  std::vector<Log> _logs;
+  std::size_t _reportBytes;
+  std::vector<std::unique_ptr<Block>> _blocks;
+  std::unique_ptr<Bases> _bases;  // the writer's view of each unit's last record in the newest block
+  std::vector<std::string> _texts;  // metaData texts, by number
+  std::size_t _count = 0;
   std::vector<Stats> _stats;
   bool _failureReported = false;
   EventSubscriptions _subscriptions;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,7 +126,7 @@ TEST(BattleLog, RecordsEachEventWithItsFields) {
       {"status-effect-added", "4:0 - Archers", ""},
       {"nexus-move", "4:0 - Archers", ""},
   };
-  ASSERT_EQ(log.logger.Logs().size(), std::size(expected));
+  ASSERT_EQ(log.logger.Count(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const nlohmann::json record = log.Record(i);
     EXPECT_EQ(record["category"], expected[i].category);
@@ -200,8 +203,102 @@ TEST(BattleLog, ADesyncSendsTheWholeLogEveryTimeAndAFailureOnce) {
   EXPECT_NE(log.transport->reports[2].back().find(R"("metaData":"tick 3: boom")"), std::string::npos);
   // A new battle starts afresh.
   log.events().battleStarted.Raise();
-  EXPECT_EQ(log.logger.Logs().size(), 1u);
+  EXPECT_EQ(log.logger.Count(), 1u);
   EXPECT_TRUE(log.logger.AllStats().empty());
+}
+
+TEST(BattleLog, TotalsStopAtTheLimitsOfIntInsteadOfWrapping) {
+  Logged log;
+  const ecs::Entity a = log.Unit(1, 0, 1001, 0);
+  const ecs::Entity b = log.Unit(2, 0, 1002, 1);
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (int i = 0; i < 3; ++i) {
+    log.events().damaged.Raise({DamageType::Spell, a, b, kMax, 1, 0, false, false});
+    log.events().damaged.Raise({DamageType::Spell, b, a, kMax / 2, 1, 0, false, false});
+    log.events().healed.Raise({a, a, kMax, 1});
+  }
+  EXPECT_EQ(log.logger.GetAttack(0), kMax);
+  EXPECT_EQ(log.logger.GetDefense(1), kMax);
+  EXPECT_EQ(log.logger.GetHeal(0), kMax);
+  EXPECT_EQ(log.logger.GetTotalAttack(), kMax);  // player 1's share on top of player 0's full one
+  EXPECT_EQ(log.logger.GetTotalDefense(), kMax);
+  EXPECT_EQ(log.Record(0)["damage"], std::to_string(kMax) + "(Spell)");
+}
+
+// Units whose records change a little or a lot from one record to the next, over enough records to
+// fill several storage blocks: every record reads back as it was when made.
+TEST(BattleLog, ManyRecordsReadBackExactlyAcrossStorageBlocks) {
+  Logged log;
+  log.events().battleStarted.Raise();
+  std::vector<ecs::Entity> units;
+  for (int i = 0; i < 6; ++i) units.push_back(log.Unit(10 + i, i % 2, i % 3 == 0 ? 9999 : 1001, i % 2));
+  std::mt19937 random(5);
+  std::vector<ParameterComponent> expected;
+  std::vector<std::string> categories;
+  for (int n = 0; n < 30000; ++n) {
+    const ecs::Entity entity = units[random() % units.size()];
+    ParameterComponent unit = log.entities().Get<ParameterComponent>(entity);
+    unit.position.x += static_cast<int>(random() % 17) - 8;
+    if (random() % 5 == 0) unit.hp = static_cast<int>(random() % 2000) - 100;
+    if (random() % 50 == 0) unit.attackSpeed = static_cast<float>(random() % 1000) / 7.0f;
+    if (random() % 200 == 0) {
+      unit = ParameterComponent::Null;
+      unit.owner = entity;
+      unit.id = static_cast<int>(random());
+    }
+    log.entities().Set(entity, unit);
+    log.battle().SetTick(n / 6);
+    if (n % 7 == 0) {
+      log.events().skillStarted.Raise({entity, n, 1});
+      categories.emplace_back("skill-start");
+    } else {
+      log.events().unitUpdated.Raise({entity});
+      categories.emplace_back("update");
+    }
+    expected.push_back(unit);
+  }
+  ASSERT_EQ(log.logger.Count(), expected.size() + 1);
+  EXPECT_GT(log.logger.MemoryBytes(), std::size_t{256} << 10);  // more than one block
+  const std::vector<BattleLogger::Log> records = log.logger.Records();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const BattleLogger::Log& record = records[i + 1];
+    ASSERT_TRUE(record.parameter.has_value()) << i;
+    ASSERT_TRUE(*record.parameter == expected[i]) << i;
+    ASSERT_EQ(record.category, categories[i]) << i;
+    ASSERT_EQ(record.hp, expected[i].hp) << i;
+    ASSERT_EQ(record.self, log.logger.MakeName(expected[i])) << i;
+    ASSERT_EQ(record.tick, static_cast<int>(i / 6)) << i;
+    ASSERT_EQ(record.skill, categories[i] == "skill-start" ? static_cast<int>(i) : 0) << i;
+  }
+}
+
+TEST(BattleLog, AReportLargerThanTheLimitKeepsTheStartAndTheNewestRecords) {
+  Logged log;
+  log.events().battleStarted.Raise();
+  const ecs::Entity unit = log.Unit(3, 0, 1001, 0);
+  for (int tick = 1; tick <= 5000; ++tick) {
+    log.battle().SetTick(tick);
+    log.events().unitUpdated.Raise({unit});
+  }
+  log.events().battleSyncCorrupted.Raise();
+  ASSERT_EQ(log.transport->reports.size(), 1u);
+  const std::vector<std::string> whole = log.logger.ToJsonLines();
+  ASSERT_EQ(log.transport->reports[0], whole);  // within the default limit: everything
+
+  constexpr std::size_t kLimit = 100'000;
+  const std::vector<std::string> report = log.logger.ReportLines(kLimit);
+  std::size_t bytes = 0;
+  for (const std::string& line : report) bytes += line.size() + 8;
+  EXPECT_LE(bytes, kLimit);
+  ASSERT_GT(report.size(), 10u);
+  EXPECT_EQ(report.front(), whole.front());
+  const nlohmann::json marker = nlohmann::json::parse(report[1]);
+  EXPECT_EQ(marker["category"], "truncated");
+  const std::size_t leftOut = whole.size() - (report.size() - 1);
+  EXPECT_EQ(marker["metaData"], "left out " + std::to_string(leftOut) + " of " + std::to_string(whole.size()) + " records");
+  // The newest records, without a gap, up to the one this report is for.
+  EXPECT_TRUE(std::equal(report.begin() + 2, report.end(), whole.end() - static_cast<long>(report.size() - 2)));
+  EXPECT_EQ(nlohmann::json::parse(report.back())["category"], "corrupted");
 }
 
 }  // namespace
