@@ -71,6 +71,7 @@ void BattleSystem::OnCreate(ecs::World& world) {
   _spawnerGroup = world.CreateQuery(With<SpawnerComponent>{});
   _playerGroup = world.CreateQuery(With<PlayerComponent>{});
   _unitGroup = world.CreateQuery(With<Managed<SceneLink>, ParameterComponent>{}, Without<DeadTag>{});
+  _unitIndex.Bind(world, _unitGroup);
   _skillHitGroup = world.CreateQuery(With<SkillHitComponent>{});
   _attackHitGroup = world.CreateQuery(With<AttackHitComponent>{});
   _projectileGroup = world.CreateQuery(With<Managed<SceneLink>, ProjectileComponent>{});
@@ -166,9 +167,18 @@ void BattleSystem::RunStage(Stage stage, ecs::Entity battleEntity, int tick) {
 }
 
 void BattleSystem::UpdateUnit(int tick) {
-  _unitGroup.ToComponentArray(_unitOrder);
-  std::stable_sort(_unitOrder.begin(), _unitOrder.end(), UnitComparer);
-  for (const ParameterComponent& unit : _unitOrder) _unitStage.UpdateUnit(tick, unit.owner);
+  // Sorted as small keys rather than whole records; the stable sort keeps the query's order among
+  // equal ones as before.
+  _unitOrder.clear();
+  _unitGroup.ForEach<const ParameterComponent>([this](ecs::Entity, const ParameterComponent& unit) {
+    _unitOrder.push_back(UnitOrderKey{unit.id, unit.number, unit.playerNo, unit.owner});
+  });
+  std::stable_sort(_unitOrder.begin(), _unitOrder.end(), [](const UnitOrderKey& a, const UnitOrderKey& b) {
+    if (a.id != b.id) return a.id < b.id;
+    if (a.number != b.number) return a.number < b.number;
+    return a.playerNo < b.playerNo;
+  });
+  for (const UnitOrderKey& unit : _unitOrder) _unitStage.UpdateUnit(tick, unit.owner);
 }
 
 bool BattleSystem::UnitComparer(const ParameterComponent& a, const ParameterComponent& b) {

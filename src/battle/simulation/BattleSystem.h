@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/simulation/components/ParameterComponent.h"
+#include "battle/simulation/rules/UnitIndex.h"
 #include "battle/simulation/stages/AoeStage.h"
 #include "battle/simulation/stages/AttackHitStage.h"
 #include "battle/simulation/stages/CoopStage.h"
@@ -107,7 +108,7 @@ class BattleSystem final : public ecs::System {
   // ---- the sixteen stages ----
   void UpdateSpawner(ecs::Entity battleEntity, int tick) { _spawnerStage.Update(battleEntity, tick); }
   void UpdatePlayer(int tick) { _playerStage.Update(tick); }
-  // Copies every living unit's record, sorts the copies with UnitComparer and updates each unit.
+  // Updates every living unit, in UnitComparer order.
   void UpdateUnit(int tick);
   void UpdateProjectile(int tick) { _projectileStage.Update(tick); }
   void UpdateAoe(int tick) { _aoeStage.Update(tick); }
@@ -175,6 +176,8 @@ class BattleSystem final : public ecs::System {
   const ecs::Query& GlobalStatusEffectGroup() const { return _globalStatusEffectGroup; }
   // The list the target search reuses instead of allocating one per unit.
   std::vector<ParameterComponent>& TempTargets() { return _tempTargets; }
+  // The living units along the battlefield, for the searches near a point or ahead of a unit.
+  UnitIndex& Index() { return _unitIndex; }
 
   void SetStageObserver(StageObserver observer) { _stageObserver = std::move(observer); }
 
@@ -207,7 +210,15 @@ class BattleSystem final : public ecs::System {
   ecs::Query _globalStatusEffectGroup;
   ecs::Query _newlyDeadGroup;
   std::vector<ParameterComponent> _tempTargets;
-  std::vector<ParameterComponent> _unitOrder;  // the unit stage's sorted copies, reused
+  UnitIndex _unitIndex;
+  // What the unit stage orders its units by (UnitComparer's fields), reused.
+  struct UnitOrderKey {
+    int id;
+    int number;
+    int playerNo;
+    ecs::Entity owner;
+  };
+  std::vector<UnitOrderKey> _unitOrder;
 
   SpawnerStage _spawnerStage{*this};
   PlayerStage _playerStage{*this};

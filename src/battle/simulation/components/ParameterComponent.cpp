@@ -2,14 +2,16 @@
 
 #include "battle/simulation/BattleUtils.h"
 #include "battle/simulation/RecordFields.h"
-#include "battle/simulation/StatusEffectExtensions.h"
+#include "foundation/balance/StatusEffectData.h"
 #include "platform/ecs/World.h"
 
 namespace {
 
 bool Carries(const ecs::World& world, ecs::Entity unit, StatusEffectType type) {
-  if (!world.HasBuffer<StatusEffectData>(unit)) return false;
-  return StatusEffectExtensions::HasEffect(world.GetBuffer<StatusEffectData>(unit), {type});
+  for (const StatusEffectData& effect : world.BufferView<StatusEffectData>(unit)) {
+    if (effect.type == type) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -21,6 +23,12 @@ float ParameterComponent::Direction(const ecs::World& world) const {
 }
 
 bool ParameterComponent::CanBeAttackTarget(const ecs::World& world, const ParameterComponent& val) const {
+  if (val.team == team || val.hp < 1) return false;
+  return CanBeAttackTarget(world, val, Direction(world));
+}
+
+bool ParameterComponent::CanBeAttackTarget(const ecs::World& world, const ParameterComponent& val,
+                                           float direction) const {
   if (val.team == team) return false;
   if (val.hp < 1) return false;
   if (val.unitType == UnitType::Nexus) {
@@ -29,7 +37,6 @@ bool ParameterComponent::CanBeAttackTarget(const ecs::World& world, const Parame
     return false;
   }
   // A unit at exactly the same x is never behind.
-  const float direction = Direction(world);
   if (direction <= 0.0f && val.position.x > position.x) return false;
   if (direction > 0.0f && val.position.x < position.x) return false;
   return !Carries(world, val.owner, StatusEffectType::Stealth);

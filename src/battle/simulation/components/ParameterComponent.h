@@ -73,6 +73,8 @@ struct ParameterComponent {
   // Whether this unit may attack `val`: another team, alive, reachable by the filter, not behind
   // this unit's facing, not hidden.
   bool CanBeAttackTarget(const ecs::World& world, const ParameterComponent& val) const;
+  // The same with this unit's facing worked out already, for a search that asks about many units.
+  bool CanBeAttackTarget(const ecs::World& world, const ParameterComponent& val, float direction) const;
   // Another team and alive.
   bool CanBeSpellTarget(const ParameterComponent& val) const { return val.team != team && val.hp > 0; }
 

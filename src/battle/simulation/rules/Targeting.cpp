@@ -1,10 +1,14 @@
 #include "battle/simulation/rules/Targeting.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "battle/simulation/BattleBalance.h"
 #include "battle/simulation/BattleSystem.h"
 #include "battle/simulation/BattleUtils.h"
+#include "battle/simulation/rules/UnitIndex.h"
 #include "battle/simulation/rules/UnitMovement.h"
 #include "foundation/balance/SkillData.h"
 #include "foundation/events/EventBus.h"
@@ -32,6 +36,27 @@ bool HpRateAtMost(const ParameterComponent& unit, float rate) {
   return static_cast<float>(unit.hp) / static_cast<float>(unit.maxHp) <= rate;
 }
 
+bool HigherHpFirst(const ParameterComponent& a, const ParameterComponent& b) {
+  if (a.hp != b.hp) return a.hp > b.hp;
+  return BattleSystem::UnitComparer(a, b);
+}
+
+// The best attack target found so far: the nearest, then by UnitComparer, then the first created,
+// which is where a stable sort of the query's list would put it.
+struct Best {
+  bool found = false;
+  ParameterComponent unit;
+  std::uint64_t serial = 0;
+};
+
+void Offer(Best& best, const ParameterComponent& attacker, const ParameterComponent& unit, std::uint64_t serial) {
+  if (best.found && !BeforeAsTarget(attacker, unit, best.unit) &&
+      (BeforeAsTarget(attacker, best.unit, unit) || best.serial < serial)) {
+    return;
+  }
+  best = Best{true, unit, serial};
+}
+
 }  // namespace
 
 ecs::Entity Targeting::UpdateAttackTarget(ecs::Entity ent) {
@@ -56,6 +81,54 @@ ecs::Entity Targeting::UpdateAttackTarget(ecs::Entity ent) {
 }
 
 ecs::Entity Targeting::FindAttackTarget(const ParameterComponent& attacker) const {
+  UnitIndex& index = System().Index();
+  if (!index.Refresh() || !index.Covers(attacker.position.x)) return FindAttackTargetByScan(attacker);
+  const ecs::World& world = World();
+  const bool atLaneEnd = UnitMovement(System()).IsEndOfLane(attacker);
+  const int x = attacker.position.x;
+  // Past this gap nothing is in reach; at its lane's end a unit reaches any distance.
+  const auto beyondReach = [&](int gap) { return !atLaneEnd && static_cast<float>(gap) > attacker.attackDist; };
+  const float direction = attacker.Direction(world);
+  Best best;
+  const auto consider = [&](const UnitIndex::Entry& entry) {
+    const ParameterComponent& unit = *world.Find<ParameterComponent>(entry.entity);
+    if (!attacker.CanBeAttackTarget(world, unit, direction) || (!atLaneEnd && !InReach(attacker, unit))) return false;
+    Offer(best, attacker, unit, entry.serial);
+    return true;
+  };
+  // Only units ahead can be attacked. In each enemy group the nearest ahead that passes is that
+  // group's best: entries of one x come in UnitComparer order, then creation order.
+  const bool facingUp = direction > 0.0f;
+  for (const UnitIndex::Group& group : index.Groups()) {
+    if (group.nexus || group.team == attacker.team) continue;
+    const std::vector<UnitIndex::Entry>& entries = group.entries;
+    if (facingUp) {
+      for (std::size_t i = UnitIndex::LowerBound(group, x); i < entries.size(); ++i) {
+        if (beyondReach(entries[i].x - x) || consider(entries[i])) break;
+      }
+      continue;
+    }
+    for (std::size_t high = UnitIndex::UpperBound(group, x); high > 0;) {
+      std::size_t low = high - 1;
+      while (low > 0 && entries[low - 1].x == entries[high - 1].x) --low;
+      if (beyondReach(x - entries[low].x)) break;
+      bool found = false;
+      for (std::size_t i = low; i < high && !found; ++i) found = consider(entries[i]);
+      if (found) break;
+      high = low;
+    }
+  }
+  // A nexus only when no hero is a candidate.
+  if (!best.found) {
+    for (const UnitIndex::Group& group : index.Groups()) {
+      if (!group.nexus || group.team == attacker.team) continue;
+      for (const UnitIndex::Entry& entry : group.entries) consider(entry);
+    }
+  }
+  return best.found ? best.unit.owner : ecs::Entity::Null;
+}
+
+ecs::Entity Targeting::FindAttackTargetByScan(const ParameterComponent& attacker) const {
   const ecs::World& world = World();
   const bool atLaneEnd = UnitMovement(System()).IsEndOfLane(attacker);
   // The first of a sorted candidate list is the least candidate; ties keep storage order, as a
@@ -124,26 +197,80 @@ const std::vector<ParameterComponent>& Targeting::BuildTargets(const ParameterCo
 
   // The living units are every unit that can pass the hit-point test below: a dead-tagged unit
   // never has hit points left.
-  const ecs::World& world = World();
-  const bool atLaneEnd = UnitMovement(System()).IsEndOfLane(attacker);
-  for (ecs::Entity entity : System().UnitGroup().Entities()) {
-    const ParameterComponent unit = world.Get<ParameterComponent>(entity);
-    if (Qualifies(attacker, query, atLaneEnd, unit)) targets.push_back(unit);
-  }
-
+  if (CollectByIndex(attacker, query, targets)) return targets;
+  CollectByScan(attacker, query, targets);
   if (query.targetSort == TargetSort::HighestHp) {
-    std::stable_sort(targets.begin(), targets.end(), [](const ParameterComponent& a, const ParameterComponent& b) {
-      if (a.hp != b.hp) return a.hp > b.hp;
-      return BattleSystem::UnitComparer(a, b);
-    });
+    std::stable_sort(targets.begin(), targets.end(), HigherHpFirst);
   } else {
     std::stable_sort(targets.begin(), targets.end(), BattleSystem::UnitComparer);
   }
   return targets;
 }
 
+void Targeting::CollectByScan(const ParameterComponent& attacker, const TargetQuery& query,
+                              std::vector<ParameterComponent>& targets) const {
+  const ecs::World& world = World();
+  const bool atLaneEnd = UnitMovement(System()).IsEndOfLane(attacker);
+  const float direction = attacker.Direction(world);
+  for (ecs::Entity entity : System().UnitGroup().Entities()) {
+    const ParameterComponent unit = world.Get<ParameterComponent>(entity);
+    if (Qualifies(attacker, query, atLaneEnd, direction, unit)) targets.push_back(unit);
+  }
+}
+
+// The units that pass, in the order the scan of the query and the stable sort after it give.
+bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
+                               std::vector<ParameterComponent>& targets) const {
+  UnitIndex& index = System().Index();
+  if (!index.Refresh() || !index.Covers(query.pos.x) || !index.Covers(attacker.position.x)) return false;
+  const ecs::World& world = World();
+  const bool atLaneEnd = UnitMovement(System()).IsEndOfLane(attacker);
+  const float direction = attacker.Direction(world);
+  // Where a unit other than a nexus can pass: within dist of pos, or at its lane's end with the
+  // forward check, anywhere ahead.
+  std::int64_t low = static_cast<std::int64_t>(query.pos.x) - query.dist;
+  std::int64_t high = static_cast<std::int64_t>(query.pos.x) + query.dist;
+  if (atLaneEnd && query.checkForward) {
+    const bool facingUp = direction > 0.0f;
+    low = facingUp ? attacker.position.x : std::numeric_limits<int>::min();
+    high = facingUp ? std::numeric_limits<int>::max() : attacker.position.x;
+  }
+  low = std::max<std::int64_t>(low, std::numeric_limits<int>::min());
+  high = std::min<std::int64_t>(high, std::numeric_limits<int>::max());
+  // The records are looked at where they are stored: nothing writes to the world meanwhile.
+  std::vector<std::pair<std::uint64_t, const ParameterComponent*>>& found = index.Candidates();
+  found.clear();
+  const auto consider = [&](const UnitIndex::Entry& entry) {
+    const ParameterComponent* unit = world.Find<ParameterComponent>(entry.entity);
+    if (Qualifies(attacker, query, atLaneEnd, direction, *unit)) found.emplace_back(entry.serial, unit);
+  };
+  const bool friends = query.target == TargetType::Friend;
+  for (const UnitIndex::Group& group : index.Groups()) {
+    if ((group.team == attacker.team) != friends) continue;
+    if (group.nexus) {
+      for (const UnitIndex::Entry& entry : group.entries) consider(entry);
+      continue;
+    }
+    if (low > high) continue;
+    const std::size_t end = UnitIndex::UpperBound(group, static_cast<int>(high));
+    for (std::size_t i = UnitIndex::LowerBound(group, static_cast<int>(low)); i < end; ++i) consider(group.entries[i]);
+  }
+  // A stable sort of the query's list puts equals in creation order.
+  const bool byHp = query.targetSort == TargetSort::HighestHp;
+  std::sort(found.begin(), found.end(), [byHp](const auto& a, const auto& b) {
+    const ParameterComponent& x = *a.second;
+    const ParameterComponent& y = *b.second;
+    if (byHp ? HigherHpFirst(x, y) : BattleSystem::UnitComparer(x, y)) return true;
+    if (byHp ? HigherHpFirst(y, x) : BattleSystem::UnitComparer(y, x)) return false;
+    return a.first < b.first;
+  });
+  targets.reserve(found.size());
+  for (const auto& [serial, unit] : found) targets.push_back(*unit);
+  return true;
+}
+
 bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery& query, bool attackerAtLaneEnd,
-                          const ParameterComponent& unit) const {
+                          float attackerDirection, const ParameterComponent& unit) const {
   const ecs::World& world = World();
   if (HasFlag(query.targetingFilter, TargetingFilter::Boss) && !unit.isBoss) return false;
 
@@ -154,7 +281,7 @@ bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery&
     if (IsNexus(unit)) {
       if (!HasFlag(query.targetingFilter, TargetingFilter::Nexus)) return false;
     } else {
-      if (query.checkCanBeAttackTarget && !attacker.CanBeAttackTarget(world, unit)) return false;
+      if (query.checkCanBeAttackTarget && !attacker.CanBeAttackTarget(world, unit, attackerDirection)) return false;
       if (!HasFlag(query.targetingFilter, unit.isAir ? TargetingFilter::Air : TargetingFilter::Ground)) return false;
     }
   }
@@ -162,8 +289,8 @@ bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery&
   if (unit.hp < 1) return false;
 
   if (query.checkForward) {
-    const bool ahead = attacker.Direction(world) > 0.0f ? unit.position.x >= attacker.position.x
-                                                        : unit.position.x <= attacker.position.x;
+    const bool ahead = attackerDirection > 0.0f ? unit.position.x >= attacker.position.x
+                                                : unit.position.x <= attacker.position.x;
     if (!ahead) return false;
   }
 
@@ -182,6 +309,32 @@ bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery&
 }
 
 bool Targeting::HasEnemyInDirection(const ParameterComponent& attacker) const {
+  UnitIndex& index = System().Index();
+  if (!index.Refresh() || !index.Covers(attacker.position.x)) return HasEnemyInDirectionByScan(attacker);
+  const ecs::World& world = World();
+  const float direction = attacker.Direction(world);
+  const bool facingUp = direction > 0.0f;
+  const int x = attacker.position.x;
+  const auto passes = [&](const UnitIndex::Entry& entry) {
+    return attacker.CanBeAttackTarget(world, *world.Find<ParameterComponent>(entry.entity), direction);
+  };
+  for (const UnitIndex::Group& group : index.Groups()) {
+    if (group.nexus || group.team == attacker.team) continue;
+    const std::vector<UnitIndex::Entry>& entries = group.entries;
+    if (facingUp) {
+      for (std::size_t i = UnitIndex::LowerBound(group, x); i < entries.size(); ++i) {
+        if (passes(entries[i])) return true;
+      }
+    } else {
+      for (std::size_t i = UnitIndex::UpperBound(group, x); i > 0; --i) {
+        if (passes(entries[i - 1])) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool Targeting::HasEnemyInDirectionByScan(const ParameterComponent& attacker) const {
   const ecs::World& world = World();
   for (ecs::Entity entity : System().UnitGroup().Entities()) {
     const ParameterComponent unit = world.Get<ParameterComponent>(entity);

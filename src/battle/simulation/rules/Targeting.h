@@ -55,7 +55,16 @@ class Targeting final : public BattleStage {
   // Some living unit other than a nexus that the attacker could attack, which puts it ahead.
   bool HasEnemyInDirection(const ParameterComponent& attacker) const;
 
+  // The same searches over every unit of the live-unit query, one by one: the indexed ones above
+  // give the same answers, and fall back on these where positions lie too far apart to order.
+  ecs::Entity FindAttackTargetByScan(const ParameterComponent& attacker) const;
+  bool HasEnemyInDirectionByScan(const ParameterComponent& attacker) const;
+  void CollectByScan(const ParameterComponent& attacker, const TargetQuery& query,
+                     std::vector<ParameterComponent>& targets) const;
+
  private:
+  bool CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
+                      std::vector<ParameterComponent>& targets) const;
   bool Qualifies(const ParameterComponent& attacker, const TargetQuery& query, bool attackerAtLaneEnd,
-                 const ParameterComponent& unit) const;
+                 float attackerDirection, const ParameterComponent& unit) const;
 };

@@ -1,5 +1,7 @@
 #include "battle/simulation/rules/UnitEffects.h"
 
+#include <algorithm>
+
 #include "battle/simulation/StatusEffectExtensions.h"
 #include "platform/ecs/World.h"
 
@@ -14,8 +16,11 @@ float SumOf(const ecs::World& world, ecs::Entity unit, StatusEffectType type) {
 }  // namespace
 
 bool UnitEffects::Has(const ecs::World& world, ecs::Entity unit, std::initializer_list<StatusEffectType> types) {
-  if (!world.HasBuffer<StatusEffectData>(unit)) return false;
-  return StatusEffectExtensions::HasEffect(world.GetBuffer<StatusEffectData>(unit), types);
+  // Asked for every unit every tick: a look at the elements, without a handle to the buffer.
+  for (const StatusEffectData& effect : world.BufferView<StatusEffectData>(unit)) {
+    if (std::find(types.begin(), types.end(), effect.type) != types.end()) return true;
+  }
+  return false;
 }
 
 float UnitEffects::Value(const ecs::World& world, ecs::Entity unit, StatusEffectType type) {
