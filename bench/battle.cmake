@@ -11,3 +11,7 @@ target_include_directories(bench_battle_ticks PRIVATE "${PROJECT_SOURCE_DIR}/tes
 cardlane_benchmark(bench_battle_tick_cost "${CMAKE_CURRENT_LIST_DIR}/battle/TickCostBenchmark.cpp"
                    "${PROJECT_SOURCE_DIR}/tests/battle/simulation/harness/BattleHarness.cpp" DEPS battle_simulation)
 target_include_directories(bench_battle_tick_cost PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+# Fields held at 50, 100 and 200 living units: the median and the worst tick, and the peak RSS.
+cardlane_benchmark(bench_battle_crowded "${CMAKE_CURRENT_LIST_DIR}/battle/CrowdedFieldBenchmark.cpp"
+                   "${PROJECT_SOURCE_DIR}/tests/battle/simulation/harness/BattleHarness.cpp" DEPS battle_simulation)
+target_include_directories(bench_battle_crowded PRIVATE "${PROJECT_SOURCE_DIR}/tests")
