@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 
 #include "platform/core/Log.h"
@@ -121,7 +122,8 @@ void Connection::Emit(std::string_view event, std::vector<Value> args, Socket::A
   std::optional<std::int64_t> id;
   if (ack) id = _nextAckId.fetch_add(1);
   EncodedPacket packet = PacketCodec::EncodeEvent(event, std::move(args), id);
-  asio::post(_io, [self = shared_from_this(), joined, packet = std::move(packet), id, ack = std::move(ack)]() mutable {
+  // From a handler (already on the I/O thread) it goes out at once: no trip through the queue.
+  asio::dispatch(_io, [self = shared_from_this(), joined, packet = std::move(packet), id, ack = std::move(ack)]() mutable {
     self->DoEmit(joined, std::move(packet), id, std::move(ack));
   });
 }
@@ -425,11 +427,8 @@ void Connection::SendText(std::string text) {
 
 void Connection::SendPacket(EncodedPacket packet) {
   if (!_transport) return;
-  std::string frame;
-  frame.reserve(packet.text.size() + 1);
-  frame += EioMessage;
-  frame += packet.text;
-  _transport->SendText(std::move(frame));
+  packet.text.insert(packet.text.begin(), EioMessage);
+  _transport->SendText(std::move(packet.text));
   for (auto& attachment : packet.attachments) _transport->SendBinary(std::move(attachment));
 }
 

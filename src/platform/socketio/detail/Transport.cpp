@@ -1,6 +1,7 @@
 #include "platform/socketio/detail/Transport.h"
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -30,6 +32,9 @@ using tcp = boost::asio::ip::tcp;
 using boost::system::error_code;
 
 constexpr std::chrono::seconds CloseGrace{1};
+// A client masks what it sends through a buffer of this size, one write call per buffer: large
+// enough that a big request leaves in a few calls, small enough to keep per connection.
+constexpr std::size_t WriteBufferBytes = std::size_t{64} << 10;
 
 bool IsCleanEnd(const error_code& ec) {
   return ec == websocket::error::closed || ec == asio::error::eof || ec == asio::error::connection_reset ||
@@ -100,6 +105,10 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
     beast::get_lowest_layer(_ws).async_connect(
         endpoints, [self = this->shared_from_this()](const error_code& e, const tcp::endpoint&) {
           if (e) return self->Fail(e, "cannot connect");
+          // A request leaves as a text frame and a binary frame: with Nagle's algorithm the second
+          // waits for the peer's delayed acknowledgement of the first.
+          error_code ignored;
+          beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true), ignored);
           if constexpr (Tls) {
             self->TlsHandshake();
           } else {
@@ -144,6 +153,9 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
     _ws.set_option(websocket::stream_base::decorator(
         [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "cardlane"); }));
     _ws.read_message_max(_options.maxMessageSize);
+    // One frame per message: the peer reassembles nothing, and a large one costs few writes.
+    _ws.auto_fragment(false);
+    _ws.write_buffer_bytes(WriteBufferBytes);
     _ws.async_handshake(_address.HostHeader(), _address.Target(), [self = this->shared_from_this()](const error_code& e) {
       if (e) return self->Fail(e, "WebSocket handshake failed");
       self->_open = true;
@@ -156,18 +168,17 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
   }
 
   void Read() {
-    _ws.async_read(_buffer, [self = this->shared_from_this()](const error_code& e, std::size_t) {
+    // A message is read straight into the bytes handed on, so a binary one is never copied.
+    _buffer.emplace(_incoming);
+    _ws.async_read(*_buffer, [self = this->shared_from_this()](const error_code& e, std::size_t) {
       if (self->_closing) return;
       if (e) return self->Fail(e, "connection lost");
-      const auto data = self->_buffer.data();
+      Bytes bytes = std::move(self->_incoming);
+      self->_incoming.clear();
       if (self->_ws.got_text()) {
-        std::string text = beast::buffers_to_string(data);
-        self->_buffer.consume(self->_buffer.size());
+        std::string text(bytes.begin(), bytes.end());
         if (auto onText = self->_events.onText) onText(std::move(text));
       } else {
-        Bytes bytes(asio::buffer_size(data));
-        asio::buffer_copy(asio::buffer(bytes), data);
-        self->_buffer.consume(self->_buffer.size());
         if (auto onBinary = self->_events.onBinary) onBinary(std::move(bytes));
       }
       if (!self->_closing) self->Read();
@@ -236,7 +247,8 @@ class WebSocketTransport final : public Transport, public std::enable_shared_fro
   websocket::stream<Next> _ws;
   tcp::resolver _resolver;
   asio::steady_timer _closeTimer;
-  beast::flat_buffer _buffer;
+  Bytes _incoming;
+  std::optional<asio::dynamic_vector_buffer<std::uint8_t, Bytes::allocator_type>> _buffer;
   std::deque<Frame> _queue;
   bool _isIp = false;
   bool _open = false;
