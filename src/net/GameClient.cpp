@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadWorker.h"
 #include "platform/engine/Timers.h"
+#include "platform/socketio/Address.h"
 #include "platform/socketio/Events.h"
 
 namespace {
@@ -41,7 +42,11 @@ GameClient& GameClient::Instance() {
 void GameClient::OnAwake() { eng::Object::DontDestroyOnLoad(GetGameObject()); }
 
 void GameClient::SetAddress(std::string_view host, int port) {
-  _address = "http://" + std::string(host) + ":" + std::to_string(port) + "/socket.io/";
+  SetAddress(host, port, !sio::Address::IsLoopbackHost(host));
+}
+
+void GameClient::SetAddress(std::string_view host, int port, bool secure) {
+  _address = (secure ? "https://" : "http://") + std::string(host) + ":" + std::to_string(port) + "/socket.io/";
 }
 
 void GameClient::Initialize() {

@@ -42,8 +42,11 @@ class GameClient final : public Singleton<GameClient>,
   // none. Needs a running engine.
   static GameClient& Instance();
 
-  // The server: "http://{host}:{port}/socket.io/".
+  // The server: "https://{host}:{port}/socket.io/", with the certificate and the host name checked,
+  // since the login's credentials travel over it; "http://" for this machine (local play).
   void SetAddress(std::string_view host, int port);
+  // The same with the choice made by the caller (a test of TLS against a local server).
+  void SetAddress(std::string_view host, int port, bool secure);
   const std::string& Address() const { return _address; }
 
   // Once: makes the main-thread worker and sets Disconnected. (The request pipeline runs its own

@@ -60,8 +60,13 @@ TEST_F(GameClientTest, ConnectWithoutAnAddressDoesNothingAtAll) {
 
 TEST_F(GameClientTest, AddressAndInitialize) {
   GameClient& client = Client();
+  // The login's credentials cross the network: any server but this machine is reached over TLS.
   client.SetAddress("game.example.org", 8080);
-  EXPECT_EQ(client.Address(), "http://game.example.org:8080/socket.io/");
+  EXPECT_EQ(client.Address(), "https://game.example.org:8080/socket.io/");
+  client.SetAddress("127.0.0.1", 3000);
+  EXPECT_EQ(client.Address(), "http://127.0.0.1:3000/socket.io/");
+  client.SetAddress("localhost", 3000);
+  EXPECT_EQ(client.Address(), "http://localhost:3000/socket.io/");
 
   client.SetConnectionState(ConnectionStates::Logined);
   client.Initialize();

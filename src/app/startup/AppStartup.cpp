@@ -159,6 +159,11 @@ void AppStartup::Wire(const AppOptions& options) {
   PushDispatcher::Install(client);
   GameClientLogin::Instance();
   SDK::Auth::Instance();
+  if (const char* caFile = std::getenv(CaFileVariable); caFile != nullptr && *caFile != '\0') {
+    sio::ManagerOptions connection;
+    connection.caFile = caFile;
+    client.SetConnectionOptions(connection);
+  }
   if (const std::optional<int> port = LocalServerPort()) {
     client.SetAddress("127.0.0.1", *port);
     AppBootstrap::SetKeepClientAddress(true);

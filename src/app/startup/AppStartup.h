@@ -17,6 +17,8 @@ struct AppOptions {
 class AppStartup {
  public:
   static constexpr const char* ServerPortVariable = "CARDLANE_SERVER_PORT";
+  // A PEM file of certificates to trust for the game server besides the system's (a private server).
+  static constexpr const char* CaFileVariable = "CARDLANE_CA_FILE";
 
   // Once per running engine (later calls do nothing): the event bus, the session, the game client
   // with its requests, pushes and login, sign-in, sounds, pictures, rigs and effects, sorting

@@ -1,7 +1,11 @@
 #include "platform/socketio/Address.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
+
+#include <boost/asio/ip/address.hpp>
 
 namespace sio {
 namespace {
@@ -91,6 +95,15 @@ Address Address::Parse(std::string_view url) {
   }
   if (!address.path.ends_with('/')) address.path += '/';
   return address;
+}
+
+bool Address::IsLoopbackHost(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  if (std::ranges::equal(host, std::string_view("localhost"), {}, lower)) return true;
+  boost::system::error_code ec;
+  const auto ip = boost::asio::ip::make_address(std::string(host), ec);
+  return !ec && ip.is_loopback();
 }
 
 std::string Address::Target() const { return path + "?EIO=4&transport=websocket"; }

@@ -18,6 +18,9 @@ struct Address {
   // that would change the HTTP request made from it.
   static Address Parse(std::string_view url);
 
+  // Whether host names this machine: "localhost", 127.0.0.0/8 or ::1 (with or without brackets).
+  static bool IsLoopbackHost(std::string_view host);
+
   // The request target of the WebSocket handshake.
   std::string Target() const;
   // The Host header: host, and the port when it is not the scheme's default.

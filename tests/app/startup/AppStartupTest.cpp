@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
@@ -20,6 +21,7 @@
 #include "app/startup/RemoteConfig.h"
 #include "battle/simulation/BattleData.h"
 #include "foundation/balance/BalanceDataManager.h"
+#include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
 #include "net/GameClientLogin.h"
 #include "net/GameClientRequests.h"
@@ -165,6 +167,17 @@ TEST_F(AppStartupTest, LocalServerAddressIsKeptOnTheClient) {
   AppStartup::Wire({});
   EXPECT_EQ(GameClient::Instance().Address(), "http://127.0.0.1:4321/socket.io/");
   EXPECT_TRUE(AppBootstrap::KeepClientAddress());
+}
+
+TEST_F(AppStartupTest, TheCertificateFileSettingReachesTheConnection) {
+  ScopedVariable caFile(AppStartup::CaFileVariable, "/nowhere/private-ca.pem");
+  AppStartup::Wire({});
+  std::vector<std::string> errors;
+  const auto subscription = EventBus::Instance().errorOccured.Subscribe([&](const std::string& text) { errors.push_back(text); });
+  GameClient::Instance().SetAddress("game.example.org", 443);
+  GameClient::Instance().Connect();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot read the certificate file \"/nowhere/private-ca.pem\""), std::string::npos) << errors[0];
 }
 
 TEST_F(AppStartupTest, DeviceValuesAreSavedWhenTheAppIsPaused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/socketio/Address.h"
 
 namespace {
@@ -52,6 +54,17 @@ TEST(AddressTest, RefusesWhatWouldChangeTheRequest) {
       "http://[::1]x/",
   };
   for (const char* url : cases) EXPECT_THROW(Address::Parse(url), std::invalid_argument) << url;
+}
+
+// Loopback decides whether the game server is reached in the clear, so a near miss must not count.
+TEST(AddressTest, KnowsTheLoopbackHosts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"localhost", true},      {"LocalHost", true},          {"127.0.0.1", true},     {"127.10.20.30", true},
+      {"::1", true},            {"[::1]", true},              {"localhost.evil.example", false},
+      {"127.0.0.1.example.com", false}, {"128.0.0.1", false}, {"10.0.0.1", false},    {"::2", false},
+      {"game.example.com", false},      {"", false},
+  };
+  for (const auto& [host, loopback] : cases) EXPECT_EQ(Address::IsLoopbackHost(host), loopback) << host;
 }
 
 }  // namespace

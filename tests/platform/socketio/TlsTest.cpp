@@ -7,14 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
-
 #include "platform/socketio/Manager.h"
 #include "platform/socketio/support/NodeServer.h"
 #include "platform/socketio/support/Recorder.h"
+#include "platform/socketio/support/TestCertificates.h"
 
 namespace {
 
@@ -22,55 +18,10 @@ using namespace siotest;
 using sio::Manager;
 using sio::ManagerOptions;
 
-struct KeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct CertFree {
-  void operator()(X509* cert) const { X509_free(cert); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Cert = std::unique_ptr<X509, CertFree>;
-
-void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
-  X509V3_CTX context;
-  X509V3_set_ctx_nodb(&context);
-  X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
-  X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-  ASSERT_NE(extension, nullptr);
-  X509_add_ext(cert, extension, -1);
-  X509_EXTENSION_free(extension);
-}
-
-// A certificate for key, signed by issuer (itself when there is none).
-Cert MakeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, const char* altNames) {
-  static long serial = 1;
-  Cert cert(X509_new());
-  X509_set_version(cert.get(), 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial++);
-  X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
-  X509_set_pubkey(cert.get(), key);
-  X509_NAME* name = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
-  X509* signer = issuer ? issuer : cert.get();
-  X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
-  if (altNames) {
-    AddExtension(cert.get(), signer, NID_basic_constraints, "CA:FALSE");
-    AddExtension(cert.get(), signer, NID_subject_alt_name, altNames);
-  } else {
-    AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
-    AddExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
-  }
-  X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256());
-  return cert;
-}
-
-void WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  if (cert) PEM_write_X509(file, cert);
-  if (key) PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
-  std::fclose(file);
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  ASSERT_TRUE(file.good()) << path;
 }
 
 class TlsTest : public ::testing::Test {
@@ -79,9 +30,7 @@ class TlsTest : public ::testing::Test {
     if (auto why = NodeServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
     dir = std::filesystem::temp_directory_path() / ("cardlane-sio-tls-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    caKey.reset(EVP_EC_gen("P-256"));
-    ca = MakeCert(caKey.get(), "cardlane test CA", nullptr, nullptr, nullptr);
-    WritePem(dir / "ca.pem", ca.get(), nullptr);
+    WriteText(dir / "ca.pem", authority.CaPem());
   }
 
   void TearDown() override {
@@ -91,10 +40,9 @@ class TlsTest : public ::testing::Test {
 
   // A server whose certificate names altNames.
   void StartServer(const char* altNames) {
-    Key key(EVP_EC_gen("P-256"));
-    Cert cert = MakeCert(key.get(), "server", ca.get(), caKey.get(), altNames);
-    WritePem(dir / "cert.pem", cert.get(), nullptr);
-    WritePem(dir / "key.pem", nullptr, key.get());
+    const TestAuthority::Issued issued = authority.Issue(altNames);
+    WriteText(dir / "cert.pem", issued.certPem);
+    WriteText(dir / "key.pem", issued.keyPem);
     server.emplace(std::vector<std::string>{"--tls", dir / "cert.pem", dir / "key.pem"});
   }
 
@@ -116,8 +64,7 @@ class TlsTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  Key caKey;
-  Cert ca;
+  TestAuthority authority;
   std::optional<NodeServer> server;
 };
 

@@ -2,12 +2,12 @@
 // Tests make one each, so they can run side by side against one server process.
 'use strict';
 
-const http = require('http');
 const { Server } = require('socket.io');
 
 const { Wire, redact, hasSecret } = require('./wire');
 const { Scenario, ackArgs, defaultReply, pushArgs } = require('./scenario');
 const { Accounts } = require('./accounts');
+const { createListener } = require('./listener');
 
 const LOG_LIMIT = 10000;         // entries kept; older ones go first
 const HEX_LIMIT = 4096;          // request bytes shown in the log up to this size
@@ -47,7 +47,7 @@ class GameInstance {
   async start() {
     this.refusing = false;
     if (this.httpServer) return this.port;
-    const httpServer = http.createServer();
+    const httpServer = createListener(this.options.tls, (error) => this.record({ kind: 'tls-refused', error }));
     httpServer.on('connection', (socket) => {
       this.tcp.add(socket);
       socket.on('close', () => this.tcp.delete(socket));
