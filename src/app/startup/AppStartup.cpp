@@ -126,7 +126,8 @@ void WireRigs() {
 
 void WireSounds() {
   try {
-    eng::SoundLibrary::LoadBuiltIn().Register();
+    // Made off the main thread, or when first played; without a device nothing is synthesized.
+    eng::SoundLibrary::RegisterBuiltInOnDemand(eng::Audio::IsOpen());
   } catch (const std::exception& e) {
     eng::Log::Platform(eng::LogLevel::Error, std::string("sounds: ") + e.what() + "; the game runs silent");
   }

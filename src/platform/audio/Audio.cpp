@@ -39,7 +39,7 @@ void Audio::SetCurrent(AudioBackend* backend) { State().installed = backend; }
 
 bool Audio::Open() {
   Outputs& state = State();
-  if (dynamic_cast<SdlAudioBackend*>(state.opened.get()) != nullptr) {
+  if (IsOpen()) {
     return true;
   }
   try {
@@ -52,6 +52,8 @@ bool Audio::Open() {
 }
 
 void Audio::Close() { State().opened = Silent(); }
+
+bool Audio::IsOpen() { return dynamic_cast<SdlAudioBackend*>(State().opened.get()) != nullptr; }
 
 ScopedAudio::ScopedAudio(AudioBackend& backend) : _previous(State().installed) { Audio::SetCurrent(&backend); }
 

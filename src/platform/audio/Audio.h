@@ -16,6 +16,8 @@ class Audio {
   static bool Open();
   // Closes the device; the output becomes silent again.
   static void Close();
+  // Whether a device is open (else nothing the process plays is heard).
+  static bool IsOpen();
 };
 
 // Installs an output for one scope, restoring the previous one after.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -11,6 +15,7 @@
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/WorkerThread.h"
 #include "platform/engine/Resources.h"
 
 namespace eng {
@@ -185,7 +190,96 @@ void RenderAll(const std::vector<SynthRecipe>& recipes, int sampleRate, std::vec
   work();
 }
 
+// Clips made once each, by whichever thread asks first; the others wait for it.
+class OnDemandClips {
+ public:
+  OnDemandClips(std::vector<SynthRecipe> recipes, int sampleRate)
+      : _recipes(std::move(recipes)), _sampleRate(sampleRate), _clips(_recipes.size()), _claimed(_recipes.size()) {}
+
+  std::size_t Size() const { return _recipes.size(); }
+  const std::string& Name(std::size_t index) const { return _recipes[index].name; }
+
+  ClipPtr Get(std::size_t index) {
+    std::unique_lock lock(_mutex);
+    _made.wait(lock, [&] { return _clips[index] != nullptr || !_claimed[index]; });
+    if (_clips[index]) return _clips[index];
+    _claimed[index] = true;
+    lock.unlock();
+    ClipPtr clip;
+    try {
+      clip = SoundSynth::Render(_recipes[index], _sampleRate);
+    } catch (...) {
+      // Whoever waits tries for itself.
+      lock.lock();
+      _claimed[index] = false;
+      lock.unlock();
+      _made.notify_all();
+      throw;
+    }
+    lock.lock();
+    _clips[index] = clip;
+    lock.unlock();
+    _made.notify_all();
+    return clip;
+  }
+
+ private:
+  const std::vector<SynthRecipe> _recipes;
+  const int _sampleRate;
+  std::mutex _mutex;
+  std::condition_variable _made;
+  std::vector<ClipPtr> _clips;  // guarded by _mutex
+  std::vector<bool> _claimed;   // guarded by _mutex
+};
+
+ClipPtr Silence(const SynthRecipe& recipe, int sampleRate) {
+  const auto frames = static_cast<std::size_t>(
+      std::max<std::int64_t>(0, std::llround(static_cast<double>(recipe.length) * sampleRate)));
+  return std::make_shared<AudioClip>(recipe.name, sampleRate, std::vector<float>(frames, 0.0f));
+}
+
 }  // namespace
+
+void SoundLibrary::RegisterOnDemand(std::vector<SynthRecipe> recipes, bool audible, int sampleRate) {
+  if (!audible) {
+    for (SynthRecipe& recipe : recipes) {
+      const std::string name = recipe.name;
+      Resources::Register<AudioClip>(name, Resources::Factory<AudioClip>([recipe = std::move(recipe), sampleRate] {
+                                       return std::const_pointer_cast<AudioClip>(Silence(recipe, sampleRate));
+                                     }));
+    }
+    return;
+  }
+  auto clips = std::make_shared<OnDemandClips>(std::move(recipes), sampleRate);
+  for (std::size_t i = 0; i < clips->Size(); ++i) {
+    Resources::Register<AudioClip>(clips->Name(i), Resources::Factory<AudioClip>([clips, i] {
+                                     return std::const_pointer_cast<AudioClip>(clips->Get(i));
+                                   }));
+  }
+  // Stops early once the resources that hold the clips are gone (the engine ended).
+  WorkerThread::Run(
+      [weak = std::weak_ptr<OnDemandClips>(clips)] {
+        for (std::size_t i = 0;; ++i) {
+          const std::shared_ptr<OnDemandClips> clips = weak.lock();
+          if (!clips || i >= clips->Size()) return;
+          try {
+            clips->Get(i);
+          } catch (const std::exception&) {
+            // The loader renders it again and reports the failure.
+          }
+        }
+      },
+      "sounds");
+}
+
+void SoundLibrary::RegisterBuiltInOnDemand(bool audible) {
+  const std::string path = (AppPaths::BuiltInDataRoot() / "fx" / "sounds.json").string();
+  const std::optional<std::string> text = FileIO::ReadText(path);
+  if (!text) {
+    throw std::runtime_error(path + ": cannot be read");
+  }
+  RegisterOnDemand(ParseRecipes(*text, path), audible);
+}
 
 SoundLibrary::SoundLibrary(const std::vector<SynthRecipe>& recipes, int sampleRate) {
   std::vector<ClipPtr> clips;

@@ -35,6 +35,15 @@ class SoundLibrary {
   // Puts every clip into the running engine's resources under its name (the sound table's clip
   // references): Resources::Load<AudioClip>("basic-click").
   void Register() const;
+
+  // Registers every recipe under its name without rendering anything here. Audible: one worker
+  // thread renders them in order, and a clip loaded before its turn is rendered by the loader (a
+  // clip the worker is rendering is waited for). Not audible (no sound device): a clip is silence of
+  // the recipe's length, so whatever is timed by it keeps its timing.
+  static void RegisterOnDemand(std::vector<SynthRecipe> recipes, bool audible,
+                               int sampleRate = SoundSynth::kSampleRate);
+  // The built-in recipes, so; throws like Load.
+  static void RegisterBuiltInOnDemand(bool audible);
   std::size_t Size() const { return _clips.size(); }
 
   // The frequency of a note name such as "A4" (440 Hz) or "C#5"; throws std::invalid_argument.

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "platform/core/WorkerThread.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/testing/EngineHarness.h"
 
 namespace eng {
 namespace {
@@ -66,6 +72,35 @@ TEST(SoundLibraryTest, MusicLoopsLastTheirBeatsExactly) {
   ]})", "test"));
   EXPECT_EQ(library.Find("a")->Frames(), 8 * SoundSynth::kSampleRate);
   EXPECT_EQ(library.Find("b")->Frames(), std::lround(12.8 * SoundSynth::kSampleRate));
+}
+
+// Registered without rendering: with a device every clip is exactly what the synthesizer makes,
+// whether the worker or the loader got to it first (the loader asks for the last one first, as the
+// worker starts at the first); without one it is silence of the same length.
+TEST(SoundLibraryTest, OnDemandClipsAreTheRenderedOnesOrSilenceOfTheirLength) {
+  const auto recipes = SoundLibrary::ParseRecipes(R"({"sounds": [
+    {"name": "a", "length": 0.25, "layers": [{"wave": "square", "from": 300, "to": 600}]},
+    {"name": "b", "length": 0.5, "layers": [{"wave": "noise", "from": 2000}]},
+    {"name": "c", "length": 0.1, "layers": [{"wave": "saw", "from": 880}]}
+  ]})", "test");
+  for (const bool audible : {true, false}) {
+    EngineHarness harness;
+    SoundLibrary::RegisterOnDemand(recipes, audible);
+    for (auto recipe = recipes.rbegin(); recipe != recipes.rend(); ++recipe) {
+      const auto clip = Resources::Load<AudioClip>(recipe->name);
+      ASSERT_TRUE(clip) << recipe->name;
+      EXPECT_EQ(clip->Name(), recipe->name);
+      EXPECT_EQ(Resources::Load<AudioClip>(recipe->name), clip) << "made once";
+      if (audible) {
+        EXPECT_EQ(clip->Samples(), SoundSynth::Render(*recipe)->Samples()) << recipe->name;
+      } else {
+        EXPECT_EQ(clip->Frames(), std::lround(recipe->length * SoundSynth::kSampleRate)) << recipe->name;
+        EXPECT_TRUE(std::all_of(clip->Samples().begin(), clip->Samples().end(), [](float x) { return x == 0.0f; }));
+      }
+    }
+    EXPECT_FALSE(Resources::Load<AudioClip>("no-such-sound"));
+    WorkerThread::JoinAll();
+  }
 }
 
 TEST(SoundLibraryTest, NotesHoldRestAndChord) {
