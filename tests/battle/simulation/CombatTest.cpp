@@ -287,6 +287,44 @@ TEST_P(Rush, AgainstANexusItUsesTheNexusRateAndDoesNotShove) {
 
 INSTANTIATE_TEST_SUITE_P(Views, Rush, ::testing::Bool(), ViewName);
 
+// Between the attack's start and its hit the target may be moved and the attacker turned round;
+// the shove goes by where the two stand when the hit strikes.
+struct ShoveCase {
+  const char* name;
+  int targetX;    // the target, put here after the attack started
+  bool confused;  // the attacker turned round after the attack started
+  int shovedX;
+};
+
+class RushShove : public ::testing::TestWithParam<std::tuple<ShoveCase, bool>> {};
+
+TEST_P(RushShove, PushesTheTargetAwayFromTheAttacker) {
+  const auto& [c, mirrored] = GetParam();
+  Duel duel(mirrored);
+  StatusEffectData rush = Effect(StatusEffectType::Rush, 1.5f);
+  duel.world.Give(duel.attacker, rush);
+  duel.world.Step();  // tick 0: the attack starts; its hit strikes at 5
+  ASSERT_EQ(duel.world.log.attackStarted.size(), 1u);
+  ParameterComponent blue = duel.world.Get(duel.dummy);
+  blue.position.x = c.targetX;
+  duel.world.Set(blue);
+  if (c.confused) duel.world.Give(duel.attacker, Effect(StatusEffectType::Confuse));
+  duel.world.Run(5);
+  ASSERT_EQ(duel.world.log.attackHited.size(), 1u);
+  EXPECT_EQ(duel.world.X(duel.dummy), c.shovedX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RushShove,
+    ::testing::Combine(::testing::Values(ShoveCase{"target ahead", 50, false, 200},
+                                         ShoveCase{"target ahead of a confused attacker", 50, true, 200},
+                                         ShoveCase{"target at the attacker's back", -50, false, -200},
+                                         ShoveCase{"target at the back of a confused attacker", -50, true, -200},
+                                         ShoveCase{"same x", 0, false, 150},
+                                         ShoveCase{"same x as a confused attacker", 0, true, -150}),
+                       ::testing::Bool()),
+    CaseAndViewName());
+
 // ---- damage rate of a default attack ----
 
 struct RateCase {

@@ -74,12 +74,14 @@ void DefaultAttack::ProcessHit(int tick, const AttackHitComponent& attackHitComp
   }
 
   if (attackHitComp.rushShoveDist > 0 && primaryTargetParameter.unitType == UnitType::Hero) {
-    // Along the attacker's facing, so the two mirrored clients of a battle push alike even when
-    // both units stand on the same x.
+    // Away from the attacker, whichever way it faces now. At the same x only its facing tells the
+    // way, and it keeps the two mirrored clients of a battle pushing alike.
     ParameterComponent shoved = primaryTargetParameter;
     const int distance = attackHitComp.rushShoveDist;
-    shoved.position.x = attackerParameter.Direction(World()) > 0.0f ? rule_math::Add(shoved.position.x, distance)
-                                                                    : rule_math::Sub(shoved.position.x, distance);
+    const int attackerX = attackerParameter.position.x;
+    const int targetX = shoved.position.x;
+    const bool towardsLarger = attackerX == targetX ? attackerParameter.Direction(World()) > 0.0f : attackerX < targetX;
+    shoved.position.x = towardsLarger ? rule_math::Add(targetX, distance) : rule_math::Sub(targetX, distance);
     World().Set(shoved.owner, shoved);
   }
 }
