@@ -49,10 +49,15 @@ struct Events {
 
 // A Red caster at x 0 with one skill, and Blue enemies at the given x.
 struct HitScene {
-  HitScene(const SkillData& skill, std::vector<int> enemyXs)
-      : f({SkillFixture::HeroCard({skill})}), events(f.events()) {
+  HitScene(const SkillData& skill, std::vector<int> enemyXs, std::vector<CardData> moreCards = {})
+      : f(WithCaster(skill, std::move(moreCards))), events(f.events()) {
     caster = f.Spawn(f.Unit(TeamType::Red, 0));
     for (int x : enemyXs) enemies.push_back(f.Spawn(f.Unit(TeamType::Blue, x)));
+  }
+
+  static std::vector<CardData> WithCaster(const SkillData& skill, std::vector<CardData> cards) {
+    cards.insert(cards.begin(), SkillFixture::HeroCard({skill}));
+    return cards;
   }
 
   ecs::Entity Schedule(int tick, int hitNo = 0, int skill = kSkill) {
@@ -308,5 +313,62 @@ TEST(SkillHit, DrawsOnceForAProjectilePerTargetAfterItsActions) {
   EXPECT_EQ(draws.Count(), 6);
   EXPECT_EQ(scene.Damaged(), scene.Enemies({0, 1, 2}));
 }
+
+// A full stack of reshaping transforms the target as the hit found it: what an earlier action of
+// the same hit did to it meanwhile does not move the new form.
+struct TransformCase {
+  std::string name;
+  bool shovedFirst;
+};
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillHitTransform : public ::testing::TestWithParam<TransformCase> {};
+
+TEST_P(SkillHitTransform, SpawnsTheNewFormWhereTheHitFoundTheTarget) {
+  constexpr int kForm = 301;
+  StatusEffectData growth;
+  growth.type = StatusEffectType::ReshapeAbility;
+  growth.maxStackCount = 1;
+  growth.reshapeAbility = {0.1f, 200, 20, 0.5f, kForm};
+  SkillActionData reshape;
+  reshape.type = SkillAction::StatusEffect;
+  reshape.statusEffects = SharedList<StatusEffectData>({growth});
+  SkillActionData shove;
+  shove.type = SkillAction::Shove;
+  shove.target = SkillActionTargetType::Target;
+  shove.value = 50.0f;
+  std::vector<SkillActionData> actions = {reshape};
+  if (GetParam().shovedFirst) actions.insert(actions.begin(), shove);
+  CardData form = SkillFixture::HeroCard({}, kForm);
+  form.hero.baseHp = 2000;
+  HitScene scene(EnemySkill(actions), {100}, {form});
+  const ParameterComponent target = scene.enemies[0];
+  scene.f.world().GetBuffer<StatusEffectData>(target.owner).Add(growth);  // the stack is full
+  std::vector<HealEventData> heals;
+  EventSubscription listen = scene.f.events().healed.Subscribe([&](const HealEventData& d) { heals.push_back(d); });
+  scene.Schedule(5);
+
+  scene.Run(5);
+  scene.f.Playback();
+
+  const std::vector<SpawnerComponent> spawners = scene.f.All<SpawnerComponent>();
+  ASSERT_EQ(spawners.size(), 1u);
+  ASSERT_EQ(heals.size(), 1u);
+  EXPECT_GT(heals[0].amt, 0);
+  EXPECT_EQ(spawners[0].cardType, kForm);
+  EXPECT_EQ(spawners[0].customPos.x, 100);
+  EXPECT_EQ(spawners[0].fixedHp, target.hp + heals[0].amt);
+  EXPECT_EQ(spawners[0].level, target.level);
+  EXPECT_EQ(spawners[0].id, target.id);
+  const ParameterComponent old = scene.f.Get(target);
+  EXPECT_TRUE(old.transformed);
+  EXPECT_EQ(old.hp, 0);
+  EXPECT_EQ(old.position.x, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkillHitTransform,
+                         ::testing::Values(TransformCase{"Alone", false}, TransformCase{"AfterAShove", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

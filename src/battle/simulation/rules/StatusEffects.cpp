@@ -91,39 +91,40 @@ void StatusEffects::AddStatusEffect(int tick, const ParameterComponent& invoker,
   }
 }
 
-// The unit's new form comes into play in the next tick where the old one stands, with the old
-// one's hit points and a heal on top.
+// The unit's new form comes into play in the next tick where the old one stood when the effect
+// was given, with the hit points it had then and a heal on top: a push or a hit that the same cast
+// made meanwhile does not move or weaken the new form.
 void StatusEffects::Transform(int tick, const ParameterComponent& target, const StatusEffectData& statusEffect) {
   const StatusEffectData::ReshapeAbilityData& reshape = statusEffect.reshapeAbility;
   const CardData* card = Balance().FindCard(reshape.transformType);
   // A form the balance data does not know would fail the spawner stage and end the battle.
   if (!card || card->category != CardCategory::Hero) return;
 
-  ecs::World& world = World();
-  ParameterComponent unit = world.Get<ParameterComponent>(target.owner);
-  const int heal = rule_math::Truncate(reshape.recoveryRate * static_cast<float>(card->hero.GetHp(unit.level)));
-  Events().healed.Raise(HealEventData{ecs::Entity::Null, unit.owner, heal, 0});
+  const int heal = rule_math::Truncate(reshape.recoveryRate * static_cast<float>(card->hero.GetHp(target.level)));
+  Events().healed.Raise(HealEventData{ecs::Entity::Null, target.owner, heal, 0});
 
   SpawnerComponent spawner;
   spawner.tick = rule_math::Add(tick, 1);
-  spawner.playerNo = unit.playerNo;
-  spawner.id = unit.id;
+  spawner.playerNo = target.playerNo;
+  spawner.id = target.id;
   spawner.cardType = reshape.transformType;
-  spawner.level = unit.level;
+  spawner.level = target.level;
   spawner.count = 1;
   spawner.number = 0;
   spawner.summoned = true;
   spawner.useSkill = true;
   spawner.useCustomPos = true;
-  spawner.customPos = unit.position;
-  spawner.fixedHp = rule_math::Add(unit.hp, heal);
+  spawner.customPos = target.position;
+  spawner.fixedHp = rule_math::Add(target.hp, heal);
   Schedule(Commands(), spawner);
 
-  unit.transformed = true;
-  unit.hp = 0;
-  world.Set(unit.owner, unit);
+  ParameterComponent old = target;
+  old.transformed = true;
+  old.hp = 0;
+  ecs::World& world = World();
+  world.Set(old.owner, old);
   // Dead like any other fallen unit: no splash is spent on it and no cap counts it.
-  world.Add(unit.owner, DeadTag{});
+  world.Add(old.owner, DeadTag{});
 }
 
 void StatusEffects::UpdateStatusEffect(int tick, ecs::Entity entity) {
