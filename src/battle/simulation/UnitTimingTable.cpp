@@ -46,9 +46,10 @@ const std::vector<float>& UnitTiming::GetHitTimes(HitEventType type) const {
 }
 
 const UnitTiming::Projectile& UnitTiming::GetProjectile(int skill) const {
-  if (skill < 1 || skill > static_cast<int>(skillProjectiles.size())) return projectile;
-  const Projectile& chosen = skillProjectiles[static_cast<std::size_t>(skill - 1)];
-  return chosen.present ? chosen : skillProjectiles[0];
+  const bool ownSlot = skill >= 1 && skill <= static_cast<int>(skillProjectiles.size());
+  const Projectile& chosen = ownSlot ? skillProjectiles[static_cast<std::size_t>(skill - 1)] : projectile;
+  if (chosen.present) return chosen;
+  return skill <= 0 ? projectile : skillProjectiles[0];
 }
 
 UnitTimingTable UnitTimingTable::Parse(std::string_view json, std::string_view source) {

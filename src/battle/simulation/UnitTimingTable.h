@@ -31,8 +31,9 @@ struct UnitTiming {
 
   // The hit times of one animation, in order; empty when it has none.
   const std::vector<float>& GetHitTimes(HitEventType type) const;
-  // The projectile of a skill (1 to 4; any other value, the default attack's). A skill without its
-  // own falls back to skill 1's, and skill 0 or below to the default attack's.
+  // The projectile of a skill (1 to 4; any other value, the default attack's). Without that art a
+  // skill falls back to skill 1's, and skill 0 or below to the default attack's: a melee hero
+  // whose server-given skill has an id past 4 still fires skill 1's.
   const Projectile& GetProjectile(int skill) const;
 };
 

@@ -30,12 +30,13 @@ using ecs::Entity;
 constexpr int kMelee = 101;    // no projectile art
 constexpr int kShooter = 201;  // a default-attack projectile and one of its own for skill 1
 constexpr int kPlainShooter = 202;  // attacks at range without any art
+constexpr int kMeleeCaster = 102;   // fights in melee; only skill 1 has a projectile of its own
 
 // A card of `extraCards` replaces the plain card of its type.
 inline std::shared_ptr<BalanceData> RulesBalance(std::vector<CardData> extraCards = {}) {
   std::shared_ptr<BalanceData> data = combat_test::CombatBalance();
   std::vector<CardData> cards = std::move(extraCards);
-  for (int type : {kMelee, kShooter, kPlainShooter}) cards.push_back(battle_test::MakeCard(type, CardCategory::Hero));
+  for (int type : {kMelee, kMeleeCaster, kShooter, kPlainShooter}) cards.push_back(battle_test::MakeCard(type, CardCategory::Hero));
   data->cards = SharedList<CardData>(std::move(cards));
   return data;
 }
@@ -45,6 +46,7 @@ inline std::shared_ptr<const BattleData> RulesData() {
   auto data = std::make_shared<BattleData>();
   data->units = UnitTimingTable::Parse(R"({"units": [
       {"key": "card101", "attack1": [0.25]},
+      {"key": "card102", "attack1": [0.25], "skill1": [0.5], "skillProjectile": {"speed": 5.0, "height": 1.0}},
       {"key": "card201", "attack1": [0.25], "skill1": [0.5],
        "projectile": {"speed": 10.0, "height": 0.5}, "skillProjectile": {"speed": 5.0, "height": 1.0}},
       {"key": "card202", "attack1": [0.25]},

@@ -546,6 +546,54 @@ TEST(SkillProjectile, TakesTheSkillsArtDistanceAndFilterAndTheProjectilesNumbers
   EXPECT_EQ(world.Projectiles().size(), 2u) << "no art, no projectile";
 }
 
+// A skill without art of its own borrows skill 1's; only the default attack (skill 0) flies the
+// default shot. Balance data from the server may give a hero skill ids past the four art slots.
+struct ArtCase {
+  const char* name;
+  int casterType;
+  int skill;
+  int duration;  // of a pierce over 300 at the art's speed; 0: no projectile
+};
+
+class SkillProjectileArt : public ::testing::TestWithParam<ArtCase> {};
+
+TEST_P(SkillProjectileArt, FallsBackToSkillOnesArt) {
+  const ArtCase& c = GetParam();
+  RulesWorld world;
+  ParameterComponent caster = Idle(world.Hero(TeamType::Red, 0));
+  caster.type = c.casterType;
+  const Entity shooter = world.Place(caster);
+  const Entity target = world.Place(Idle(world.Hero(TeamType::Blue, 500, 2)));
+  SkillData skill;
+  skill.id = c.skill;
+  skill.dist = 300;
+  ProjectileData data;
+  data.type = ProjectileType::Damage;
+  data.penetration = true;
+  world.System().Projectiles().CreateSkillProjectile(world.World().Get<ParameterComponent>(shooter),
+                                                     world.World().Get<ParameterComponent>(target), skill, 0, data);
+  world.System().Projectiles().CreateDummySkillProjectile(world.World().Get<ParameterComponent>(shooter),
+                                                          Int3(500, 0, 0), skill);
+  const std::vector<Entity> projectiles = world.Projectiles();
+  if (c.duration == 0) {
+    EXPECT_TRUE(projectiles.empty());
+    return;
+  }
+  ASSERT_EQ(projectiles.size(), 2u) << "the skill's shot and its dummy";
+  EXPECT_EQ(world.Flight(projectiles[0]).duration, c.duration);
+  EXPECT_EQ(world.Flight(projectiles[0]).skill, c.skill);
+}
+
+// Skill 1's art flies at 5 (12 ticks), the default shot at 10 (6 ticks).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkillProjectileArt,
+    ::testing::Values(ArtCase{"MeleeSkillOne", kMeleeCaster, 1, 12}, ArtCase{"MeleeSkillTwo", kMeleeCaster, 2, 12},
+                      ArtCase{"MeleeSkillPastTheSlots", kMeleeCaster, 7, 12},
+                      ArtCase{"MeleeDefaultAttack", kMeleeCaster, 0, 0},
+                      ArtCase{"ShooterSkillPastTheSlots", kShooter, 7, 6},
+                      ArtCase{"ShooterDefaultAttack", kShooter, 0, 6}, ArtCase{"NoArtAtAll", kMelee, 7, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the picture ----
 
 ProjectileComponent Picture(ProjectileType type, int duration, int range = 0, bool penetration = false) {
