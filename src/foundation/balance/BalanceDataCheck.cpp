@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <tuple>
@@ -63,10 +65,15 @@ class Checker {
  private:
   void Fail(const std::string& path, const std::string& what) { _problems.push_back(path + ": " + what); }
 
-  // The battle's own conversion: tickPerSecond × seconds, rounded half to even.
+  // The battle's own conversion: tickPerSecond × seconds in float, rounded half to even, held to the
+  // int range (not-a-number gives 0).
   int Ticks(float seconds) const {
     const float product = static_cast<float>(_data.common.tickPerSecond) * seconds;
-    return static_cast<int>(std::nearbyint(static_cast<double>(product)));
+    const double whole = std::nearbyint(static_cast<double>(product));
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (whole <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
   }
 
   void Positive(const std::string& path, float value) {
@@ -95,7 +102,7 @@ class Checker {
     if (c.syncIntervalTick < 1) Fail("common.syncIntervalTick", "must be at least 1");
     // A command made at tick q is applied up to 2 sync intervals - 1 later, and its first spawner is
     // due one second after q: a shorter second leaves spawners overdue.
-    if (c.tickPerSecond >= 1 && Ticks(1.0f) < 2 * c.syncIntervalTick - 1) {
+    if (c.tickPerSecond >= 1 && Ticks(1.0f) < 2 * std::int64_t{c.syncIntervalTick} - 1) {
       Fail("common.syncIntervalTick", "two intervals must fit in one second of ticks");
     }
     Positive("common.nexusAttackSpeed", c.nexusAttackSpeed);
@@ -211,7 +218,7 @@ class Checker {
       case SkillAction::Summon: {
         const auto& summon = action.summon;
         if (summon.count < 1) Fail(path + ".summon.count", "must be at least 1");
-        int total = 0;
+        std::int64_t total = 0;
         for (std::size_t i = 0; i < summon.types.size(); ++i) {
           HeroCard(Index(path + ".summon.types", i) + ".x", summon.types[i].x);
           total += summon.types[i].y;

@@ -48,6 +48,15 @@ class BalanceDataCheckTest : public ::testing::Test {
     return false;
   }
 
+  // The consistency problems of the built-in document with the member at `pointer` set to `value`.
+  static std::vector<std::string> ConsistencyWith(const std::string& pointer, const json& value) {
+    json document = *base;
+    document[json::json_pointer(pointer)] = value;
+    BalanceData data;
+    from_json(document, data);
+    return BalanceDataCheck::Consistency(data);
+  }
+
   static json* base;
 };
 
@@ -121,13 +130,40 @@ TEST_F(BalanceDataCheckTest, ConsistencyCheckFindsWhatTheBattleCannotPlay) {
       {"/t4CardLevels", json::array()},
   };
   for (const auto& c : cases) {
-    json document = *base;
-    document[json::json_pointer(c.pointer)] = c.value;
-    BalanceData data;
-    from_json(document, data);
-    const auto problems = BalanceDataCheck::Consistency(data);
+    const auto problems = ConsistencyWith(c.pointer, c.value);
     const std::string at = ToPath(c.pointer);
     EXPECT_TRUE(Mentions(problems, at)) << at << " = " << c.value.dump() << " passed: " << problems.size() << " problems";
+  }
+}
+
+// Times and counts at the ends of their ranges: the check converts and adds as the battle does,
+// held to the int range, so it neither misjudges them nor overflows on them.
+TEST_F(BalanceDataCheckTest, ConsistencyCheckJudgesExtremeTimesAndCountsAsTheBattleRunsThem) {
+  const std::string sapperMove = CardPath("Sapper") + "/hero/skills/0/actions/0/move";
+  const std::string bombAoe = CardPath("Bomber") + "/hero/skills/0/projectiles/0/aoeData/keepTime";
+  const std::string summon = CardPath("Necromancer") + "/hero/skills/0/actions/0/summon/types";
+  const struct {
+    std::string pointer;
+    json value;
+    std::string problemAt;  // empty: the value is fine
+    std::string problem;
+  } cases[] = {
+      // A float second count whose ticks overflow float: the battle counts the last int tick.
+      {sapperMove + "/time", 3e38, "", ""},
+      {bombAoe, 3e38, "", ""},
+      {bombAoe, -3e38, ToPath(bombAoe), "must last at least one tick"},
+      {"/common/syncIntervalTick", 2147483647, "common.syncIntervalTick", "two intervals must fit"},
+      {summon + "/0/y", 2147483647, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto problems = ConsistencyWith(c.pointer, c.value);
+    const std::string at = ToPath(c.pointer);
+    SCOPED_TRACE(at + " = " + c.value.dump());
+    if (c.problemAt.empty()) {
+      EXPECT_EQ(problems, std::vector<std::string>{});
+    } else {
+      EXPECT_TRUE(Mentions(problems, c.problemAt + ": " + c.problem)) << problems.size() << " problems";
+    }
   }
 }
 
