@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/balance/JsonMembers.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
 
@@ -26,13 +27,17 @@ LocalRemoteConfig::Values LocalRemoteConfig::Read(const std::filesystem::path& f
     throw std::runtime_error(e.what());
   }
   if (!text) throw std::runtime_error(name + ": no such file");
+  return Parse(*text, name);
+}
+
+LocalRemoteConfig::Values LocalRemoteConfig::Parse(std::string_view text, const std::string& source) {
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(name + ": not JSON: " + e.what());
+    document = JsonMembers::ParseText(text);
+  } catch (const JsonReadError& e) {
+    throw std::runtime_error(source + ": " + e.Reason());
   }
-  if (!document.is_object()) throw std::runtime_error(name + ": not a JSON object of keys and values");
+  if (!document.is_object()) throw std::runtime_error(source + ": not a JSON object of keys and values");
   Values values;
   for (const auto& [key, value] : document.items()) {
     values.emplace(key, value.is_string() ? value.get<std::string>() : value.dump());

@@ -53,8 +53,11 @@ class LocalRemoteConfig final : public RemoteConfig {
 
   const std::filesystem::path& File() const { return _file; }
 
- private:
   using Values = std::map<std::string, std::string, std::less<>>;
+  // The values of such a text. Throws std::runtime_error naming `source` and the fault.
+  static Values Parse(std::string_view text, const std::string& source);
+
+ private:
   // Throws std::runtime_error naming the file.
   static Values Read(const std::filesystem::path& file);
 

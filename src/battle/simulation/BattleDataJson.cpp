@@ -1,14 +1,17 @@
 #include "battle/simulation/BattleDataJson.h"
 
 #include <cmath>
+#include <limits>
+
+#include "foundation/balance/JsonMembers.h"
 
 namespace battle_data_json {
 
 nlohmann::json Reader::ParseText(std::string_view text, std::string_view source) {
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw BattleDataError(std::string(source) + ": not JSON: " + error.what());
+    return JsonMembers::ParseText(text);
+  } catch (const JsonReadError& error) {
+    throw BattleDataError(std::string(source) + ": " + error.Reason());
   }
 }
 
@@ -39,9 +42,10 @@ std::size_t Reader::Size() const {
 
 float Reader::Float() const {
   if (!_json.is_number()) Fail("not a number");
-  const float value = _json.get<float>();
-  if (!std::isfinite(value)) Fail("not a finite number");
-  return value;
+  // Narrowed only once in range: a double beyond float has no defined conversion.
+  const double value = _json.get<double>();
+  if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) Fail("not a finite number");
+  return static_cast<float>(value);
 }
 
 std::string Reader::String() const {

@@ -118,9 +118,9 @@ namespace BalanceDataJson {
 BalanceData Parse(std::string_view text) {
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& error) {
-    throw JsonReadError("", std::string("the balance data is not valid JSON: ") + error.what());
+    document = JsonMembers::ParseText(text);
+  } catch (const JsonReadError& error) {
+    throw JsonReadError("", "the balance data is " + error.Reason());
   }
   BalanceData data;
   from_json(document, data);

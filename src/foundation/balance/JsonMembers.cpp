@@ -51,6 +51,23 @@ Int ReadInteger(const nlohmann::json& value) {
 
 }  // namespace
 
+nlohmann::json ParseText(std::string_view text) {
+  struct TooDeep {};
+  const auto bound = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= MaxDepth) throw TooDeep{};
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), bound);
+  } catch (const TooDeep&) {
+    throw JsonReadError("", "nested deeper than " + std::to_string(MaxDepth) + " levels");
+  } catch (const nlohmann::json::exception& error) {
+    throw JsonReadError("", std::string("not valid JSON: ") + error.what());
+  }
+}
+
 void RequireObject(const nlohmann::json& value) {
   if (!value.is_object()) throw JsonReadError("", "an object is expected, not " + Kind(value));
 }

@@ -34,6 +34,14 @@ class JsonReadError : public std::runtime_error {
 // input reaches an undefined conversion.
 namespace JsonMembers {
 
+// Deeper nesting is refused by ParseText: walking, copying and printing a tree recurse, and no
+// document of the game comes near it.
+constexpr int MaxDepth = 128;
+
+// A JSON text as a tree at most MaxDepth levels deep. Throws JsonReadError for text that is not
+// JSON (a number beyond the range of double included) or that nests deeper.
+nlohmann::json ParseText(std::string_view text);
+
 void RequireObject(const nlohmann::json& value);
 
 void ReadValue(const nlohmann::json& value, int& field);

@@ -64,7 +64,10 @@ TEST_F(LocalRemoteConfigTest, UnreadableFileFaultsNamingItAndKeepsTheValuesInUse
     const char* fault;
   } cases[] = {
       {"missing", std::nullopt, "no such file"},
-      {"not JSON", "{server_release", "not JSON"},
+      {"not JSON", "{server_release", "not valid JSON"},
+      {"a number beyond double", R"({"server_release": 1e400})", "not valid JSON"},
+      {"nested too deep", R"({"server_release": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
+       "nested deeper than"},
       {"not an object", R"(["server_release"])", "not a JSON object"},
   };
   for (const Case& c : cases) {

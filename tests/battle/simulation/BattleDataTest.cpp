@@ -80,7 +80,11 @@ TEST(BattleData, ALayoutThatCannotServeIsRejectedNamingTheFault) {
     std::string message;
   };
   const Case cases[] = {
-      {"not json", "layout: not JSON"},
+      {"not json", "layout: not valid JSON"},
+      {Replace(kLayout, R"("lanes": [0.0, 0.5])", R"("lanes": [0.0, 1e400])"), "layout: not valid JSON"},
+      {Replace(kLayout, R"("lanes": [0.0, 0.5])", R"("lanes": [0.0, 1e39])"), "layout: lanes[1]: not a finite number"},
+      {Replace(kLayout, R"("lanes": [0.0, 0.5])", R"("lanes": )" + std::string(20000, '[') + std::string(20000, ']')),
+       "layout: nested deeper than"},
       {Replace(kLayout, R"("flyingHeight": 1.5)", R"("height": 1.5)"), "layout: flyingHeight: missing"},
       {Replace(kLayout, "[8.0, -1.0, 0.0]]", "[7.5, -1.0, 0.0]]"),
        "layout: nexusLocations: the Left nexus stands at x < 0 and the Right one is its mirror image about x = 0"},

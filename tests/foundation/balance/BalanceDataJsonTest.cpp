@@ -39,9 +39,19 @@ TEST(BalanceDataJsonTest, NumbersAreReadExactlyWithinTheirFieldsRange) {
   EXPECT_EQ(data.common.tickPerSecond, -2147483648);
 }
 
+// An unknown member of arrays within arrays, `depth` levels in all with the document.
+std::string Nested(int depth) {
+  return R"({"notAField": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST(BalanceDataJsonTest, NestingIsBoundedAtItsLimitExactly) {
+  EXPECT_NO_THROW(BalanceDataJson::Parse(Nested(JsonMembers::MaxDepth)));
+  EXPECT_THROW(BalanceDataJson::Parse(Nested(JsonMembers::MaxDepth + 1)), JsonReadError);
+}
+
 TEST(BalanceDataJsonTest, RefusesWhatCannotBeReadAndNamesTheMember) {
   const struct {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {R"({"version": "1"})", "version: a number is expected, not string"},
@@ -62,6 +72,9 @@ TEST(BalanceDataJsonTest, RefusesWhatCannotBeReadAndNamesTheMember) {
       {R"([])", "an object is expected, not array"},
       {R"({"version": )", "not valid JSON"},
       {"", "not valid JSON"},
+      {R"({"version": 1e400})", "not valid JSON"},
+      {R"({"common": {"laneOffset": -1e400}})", "not valid JSON"},
+      {Nested(20000), "nested deeper than 128 levels"},
   };
   for (const auto& c : cases) {
     try {
