@@ -217,17 +217,18 @@ TEST_F(LoginTest, AnExpiredTokenIsSentAgainFreshlyMinted) {
   EXPECT_TRUE(gameUi.shown.empty());
 }
 
+// The built-in document, one version on.
+nlohmann::json NextBalanceDocument() {
+  auto document = nlohmann::json::parse(
+      eng::FileIO::ReadText(eng::AppPaths::BuiltInDataRoot() / "balance" / "balanceData.json").value());
+  document["version"] = document["version"].get<int>() + 1;
+  return document;
+}
+
 class LoginWithBalanceDataTest : public LoginClientTest {
  protected:
   nlohmann::json AccountOptions() const override {
-    return {{"key", TestKey}, {"balanceData", Document()}, {"notices", {"first", "second"}}};
-  }
-  // The built-in document, one version on.
-  static std::string Document() {
-    auto document = nlohmann::json::parse(
-        eng::FileIO::ReadText(eng::AppPaths::BuiltInDataRoot() / "balance" / "balanceData.json").value());
-    document["version"] = document["version"].get<int>() + 1;
-    return document.dump();
+    return {{"key", TestKey}, {"balanceData", NextBalanceDocument().dump()}, {"notices", {"first", "second"}}};
   }
 };
 
@@ -239,12 +240,24 @@ TEST_F(LoginWithBalanceDataTest, TheLoginCompletesOnceTheServersBalanceDataIsInP
   EXPECT_EQ(*Session::Require().Notices(), (Strings{"first", "second"}));
 }
 
-class LoginWithBrokenBalanceDataTest : public LoginClientTest {
+// One that does not parse, and one that parses but that the battle could not play.
+std::string BrokenBalanceDocument(bool parses) {
+  if (!parses) return "{\"version\": ";
+  nlohmann::json document = NextBalanceDocument();
+  document["common"]["tickPerSecond"] = 0;
+  return document.dump();
+}
+
+class LoginWithBrokenBalanceDataTest : public LoginClientTest, public ::testing::WithParamInterface<bool> {
  protected:
-  nlohmann::json AccountOptions() const override { return {{"key", TestKey}, {"balanceData", "{\"version\": "}}; }
+  nlohmann::json AccountOptions() const override {
+    return {{"key", TestKey}, {"balanceData", BrokenBalanceDocument(GetParam())}};
+  }
 };
 
-TEST_F(LoginWithBrokenBalanceDataTest, ABalanceDocumentThatFailsLeadsBackToTheTitle) {
+INSTANTIATE_TEST_SUITE_P(UnparsableOrInconsistent, LoginWithBrokenBalanceDataTest, ::testing::Bool());
+
+TEST_P(LoginWithBrokenBalanceDataTest, ABalanceDocumentThatFailsLeadsBackToTheTitle) {
   const int builtIn = BalanceDataManager::Require().Version();
   Connect();
   ASSERT_TRUE(PumpUntil([&] { return !gameUi.answers.empty(); }));

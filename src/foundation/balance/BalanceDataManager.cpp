@@ -1,8 +1,11 @@
 #include "foundation/balance/BalanceDataManager.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "foundation/balance/BalanceDataCheck.h"
 #include "foundation/balance/BalanceDataJson.h"
 #include "foundation/balance/BalanceDataSettings.h"
 #include "foundation/events/EventBus.h"
@@ -21,6 +24,18 @@ struct BalanceDataManager::Result {
   std::exception_ptr error;
   std::string fallbackReason;  // why a load fell back to the built-in copy
 };
+
+namespace {
+
+void RequireConsistent(const BalanceData& document) {
+  const std::vector<std::string> problems = BalanceDataCheck::Consistency(document);
+  if (problems.empty()) return;
+  std::string message = "the balance data is inconsistent: " + problems.front();
+  if (problems.size() > 1) message += " (and " + std::to_string(problems.size() - 1) + " more)";
+  throw std::runtime_error(message);
+}
+
+}  // namespace
 
 BalanceDataManager::Task& BalanceDataManager::Task::OnSuccess(SuccessCallback callback) {
   _onSuccess = std::move(callback);
@@ -115,8 +130,10 @@ std::shared_ptr<BalanceDataManager::Task> BalanceDataManager::StartUpdate(std::s
   return Start([path, pathError, rawData = std::move(rawData)](const std::shared_ptr<Result>& result) {
     try {
       if (pathError) std::rethrow_exception(pathError);
-      // Parsed before it is written: a broken update must not replace a good downloaded document.
+      // Parsed and checked before it is written: a broken update must not replace a good
+      // downloaded document, nor one that parses but would fail every battle.
       auto document = std::make_shared<const ::BalanceData>(BalanceDataJson::Parse(rawData));
+      RequireConsistent(*document);
       eng::FileIO::WriteText(path, rawData);
       result->document = std::move(document);
     } catch (...) {

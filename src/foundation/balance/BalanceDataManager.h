@@ -58,8 +58,9 @@ class BalanceDataManager : public SingletonDataAsset<BalanceDataManager> {
   // Loads the downloaded file, or the built-in copy when the file is missing, empty or not a valid
   // document. Never reports an error. Sets IsLoaded false until the result is in place.
   std::shared_ptr<Task> Load();
-  // Parses rawData and, only when it parses, replaces the downloaded file with it atomically and
-  // puts it in use. A broken document reports its error and changes nothing, the file included.
+  // Parses rawData and, only when it parses and passes the consistency check, replaces the
+  // downloaded file with it atomically and puts it in use. A broken or inconsistent document
+  // reports its error and changes nothing, the file included.
   std::shared_ptr<Task> StartUpdate(std::string rawData);
 
   // Results are applied in the order their operations started: a result that arrives after a

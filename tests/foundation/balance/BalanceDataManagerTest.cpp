@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "foundation/balance/BalanceDataManager.h"
+#include "foundation/balance/BuiltInText.h"
 #include "foundation/balance/TempDataFolder.h"
 #include "foundation/balance/BalanceDataSettings.h"
 #include "foundation/events/EventBus.h"
@@ -30,7 +33,14 @@ std::shared_ptr<const BalanceData> BuiltIn(int version) {
   return data;
 }
 
-std::string Document(int version) { return R"({"version": )" + std::to_string(version) + "}"; }
+// The built-in document under another version, with a change: updates must pass the check.
+std::string Document(int version, const std::function<void(nlohmann::json&)>& change = nullptr) {
+  static const nlohmann::json builtIn = nlohmann::json::parse(BuiltInBalanceText());
+  nlohmann::json document = builtIn;
+  document["version"] = version;
+  if (change) change(document);
+  return document.dump();
+}
 
 // What a task reported, in order.
 struct Outcome {
@@ -135,21 +145,32 @@ TEST_F(BalanceDataManagerTest, ValidUpdateIsStoredRaisesTheEventThenSucceeds) {
   EXPECT_EQ(manager.Version(), 20) << "the next start loads the stored update";
 }
 
-TEST_F(BalanceDataManagerTest, BrokenUpdateReportsItsErrorAndKeepsDataAndFile) {
+// One that does not parse, and one that parses but that the battle could not play.
+TEST_F(BalanceDataManagerTest, RefusedUpdateReportsItsErrorAndKeepsDataAndFile) {
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {R"({"version": 13, "cards": {)", "not valid JSON"},
+      {Document(13, [](nlohmann::json& document) { document["common"]["tickPerSecond"] = 0; }),
+       "the balance data is inconsistent: common.tickPerSecond"},
+  };
   WriteDataFile(Document(12));
   Outcome load;
   load.Attach(*manager.Load());
   Settle();
-  outcome.events.clear();
-
-  outcome.Attach(*manager.StartUpdate(R"({"version": 13, "cards": {)"));
-  Settle();
-  EXPECT_EQ(outcome.events, (std::vector<std::string>{"error"}));
-  EXPECT_NE(outcome.error.find("not valid JSON"), std::string::npos) << outcome.error;
-  EXPECT_EQ(manager.Version(), 12);
-  EXPECT_TRUE(manager.IsLoaded());
-  // Written only once parsed: the good download survives and the next start still uses it.
-  EXPECT_EQ(DataFileText(), Document(12));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Outcome update;
+    update.Attach(*manager.StartUpdate(c.text));
+    Settle();
+    EXPECT_EQ(update.events, (std::vector<std::string>{"error"}));
+    EXPECT_NE(update.error.find(c.error), std::string::npos) << update.error;
+    EXPECT_EQ(manager.Version(), 12);
+    EXPECT_TRUE(manager.IsLoaded());
+    // Written only once accepted: the good download survives and the next start still uses it.
+    EXPECT_EQ(DataFileText(), Document(12));
+  }
 }
 
 TEST_F(BalanceDataManagerTest, UpdateWithAMemberOfTheWrongKindNamesIt) {
