@@ -5,6 +5,10 @@ find_program(CARDLANE_NODE node)
 set(e2e_server_file "${CMAKE_CURRENT_BINARY_DIR}/e2e_server.json")
 set(e2e_server "${CMAKE_CURRENT_SOURCE_DIR}/server/server.js")
 
+# The screenshot tool has a main of its own; it shares the end-to-end tests' app session.
+list(FILTER sources EXCLUDE REGEX "/e2e/shots/")
+set(e2e_frames "${CMAKE_CURRENT_BINARY_DIR}/e2e_frames")
+
 if(NOT sources)
   return()
 endif()
@@ -12,6 +16,14 @@ add_executable(test_e2e ${sources})
 target_link_libraries(test_e2e PRIVATE net app battle_presentation screens cardlane_test_support)
 target_include_directories(test_e2e PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(test_e2e PRIVATE CARDLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  CARDLANE_NODE="$<$<BOOL:${CARDLANE_NODE}>:${CARDLANE_NODE}>" CARDLANE_E2E_FRAMES="${e2e_frames}")
+
+# scripts/shots: PNG files of the screens and of a battle, drawn by the client as main builds it.
+add_executable(cardlane_shots "${CMAKE_CURRENT_SOURCE_DIR}/e2e/shots/Shots.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/e2e/support/AppSession.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/e2e/support/TestServer.cpp")
+target_link_libraries(cardlane_shots PRIVATE net app battle_presentation screens)
+target_include_directories(cardlane_shots PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+target_compile_definitions(cardlane_shots PRIVATE CARDLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   CARDLANE_NODE="$<$<BOOL:${CARDLANE_NODE}>:${CARDLANE_NODE}>")
 
 if(CARDLANE_NODE)

@@ -214,23 +214,31 @@ TEST_F(BattleRequestsTest, AResultStoresTheNewTotalsAndRecordsBeforeTheAnalytics
   EXPECT_EQ(journal, Strings{"recordChanged"});
 }
 
-TEST_F(BattleRequestsTest, WhileTheGameIsSlowedThePopupWaitsOneSecondOfGameTime) {
-  eng::Time::SetTimeScale(0.999f);
-  world.harness.Step();
-  Protocol::GetBattleResultRes result = Result("Dual");
-  result.set_newtier(6);
-  result.set_coin(130);
-  ASSERT_TRUE(GameClient::Instance().GetBattleResult("b-1")->Process(OkAck(result)));
-  EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(world.session().Coin(), 130) << "only the popup waits";
-  EXPECT_EQ(world.session().HighestTier(), 6);
+// The end's slow motion may still hold the game at a tenth of its speed, or stopped: the popup
+// waits one real second all the same, never a second of slowed time.
+TEST_F(BattleRequestsTest, WhileTheGameIsSlowedThePopupWaitsOneSecondOfRealTime) {
+  int tier = 6;
+  for (const float scale : {0.999f, 0.1f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    ++tier;
+    ui.shown.clear();
+    eng::Time::SetTimeScale(scale);
+    world.harness.Step();
+    Protocol::GetBattleResultRes result = Result("Dual");
+    result.set_newtier(tier);
+    result.set_coin(130);
+    ASSERT_TRUE(GameClient::Instance().GetBattleResult("b-1")->Process(OkAck(result)));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(world.session().Coin(), 130) << "only the popup waits";
+    EXPECT_EQ(world.session().HighestTier(), tier);
 
-  world.harness.Step(64);  // one second of real time: 0.999 s of game time
-  EXPECT_TRUE(ui.shown.empty());
-  world.harness.Step(2);
-  EXPECT_EQ(ui.shown, Strings{"battle-result promoted"}) << "the popup learns the tier changed";
-  world.harness.Step(128);
-  EXPECT_EQ(ui.shown.size(), 1u);
+    world.harness.Step(63);  // just under one second of real time
+    EXPECT_TRUE(ui.shown.empty());
+    world.harness.Step(2);
+    EXPECT_EQ(ui.shown, Strings{"battle-result promoted"}) << "the popup learns the tier changed";
+    world.harness.Step(128);
+    EXPECT_EQ(ui.shown.size(), 1u);
+  }
 }
 
 TEST_F(BattleRequestsTest, AResultWithoutItsRecordsIsReportedAndChangesNothing) {

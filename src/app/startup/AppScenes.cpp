@@ -2,12 +2,14 @@
 
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/MainSceneBootstrap.h"
 #include "app/startup/TitleScreen.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -35,8 +37,10 @@ void BuildParts(std::string_view scene) {
       try {
         named.part();
       } catch (const std::exception& e) {
-        eng::Log::Platform(eng::LogLevel::Error,
-                           std::string(scene) + " scene: the part " + named.name + " failed: " + e.what());
+        const std::string message = std::string(scene) + " scene: the part " + named.name + " failed: " + e.what();
+        // A developer sees a broken part at once; a player keeps the rest of the scene.
+        if (eng::IsDevelopmentBuild()) throw std::logic_error(message);
+        eng::Log::Platform(eng::LogLevel::Error, message);
       }
     }
   }

@@ -17,7 +17,8 @@ class AppScenes {
   // Registers both scene builders with the running engine.
   static void Register();
   // A builder of some of a scene's objects, run by order, then in the order added; one of the same
-  // name replaces it. A part that throws is reported and the scene goes on without it.
+  // name replaces it. A part that throws fails the scene's build in a development build; otherwise it is
+  // reported and the scene goes on without it.
   static void AddPart(std::string_view scene, const std::string& name, Part part, PartOrder order = PartOrder::Screens);
   static void ClearParts();
 

@@ -1,14 +1,156 @@
 #include "battle/presentation/BattleGround.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/views/AspectUtils.h"
+#include "battle/simulation/BattleLayout.h"
+#include "foundation/presentation/ViewSettings.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/gfx/SpriteRenderer.h"
+#include "platform/gfx/Texture.h"
+
+namespace {
+
+// Placeholder art: the colours of the two backdrops.
+struct GroundLook {
+  eng::Color32 skyTop;
+  eng::Color32 skyBottom;
+  eng::Color32 field;
+  eng::Color32 path;
+  eng::Color32 pathEdge;
+};
+constexpr GroundLook DualLook{{62, 104, 164}, {150, 190, 220}, {88, 140, 78}, {176, 150, 104}, {132, 108, 72}};
+constexpr GroundLook OtherLook{{40, 44, 88}, {116, 104, 150}, {92, 96, 110}, {150, 146, 136}, {104, 100, 94}};
+
+constexpr float PixelsPerUnit = 10.0f;
+// Wide and tall enough for any window shape the design width allows (19.2 units across).
+constexpr int WidthPixels = 240;
+constexpr int HeightPixels = 180;
+// The field starts this far above the farthest lane; the sky fills the rest.
+constexpr float FieldMargin = 1.2f;
+constexpr float PathHalfWidth = 0.28f;
+
+eng::Color32 Mix(eng::Color32 a, eng::Color32 b, float t) {
+  const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+  };
+  return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), 255};
+}
+
+std::shared_ptr<eng::Sprite> Sprite(const std::string& name, eng::Bitmap bitmap) {
+  eng::Sprite::Options options;
+  options.pixelsPerUnit = PixelsPerUnit;
+  return eng::Sprite::Create(name, eng::Texture::Create(std::move(bitmap)), options);
+}
+
+// World coordinates of the pixel centres of a picture centred on `center`.
+struct PixelGrid {
+  float top;
+  float left;
+  explicit PixelGrid(eng::Vector3 center)
+      : top(center.y + static_cast<float>(HeightPixels) / PixelsPerUnit / 2.0f),
+        left(center.x - static_cast<float>(WidthPixels) / PixelsPerUnit / 2.0f) {}
+  float Y(int row) const { return top - (static_cast<float>(row) + 0.5f) / PixelsPerUnit; }
+  float X(int column) const { return left + (static_cast<float>(column) + 0.5f) / PixelsPerUnit; }
+};
+
+float FarthestLane(const BattleLayout& layout) {
+  const float base = layout.nexusLocations[0].y;
+  float farthest = base;
+  for (float lane : layout.lanes) farthest = std::max(farthest, base + lane);
+  return farthest;
+}
+
+// The sky over the field, the horizon a little beyond the farthest lane.
+std::shared_ptr<eng::Sprite> Backdrop(const std::string& name, const GroundLook& look, const BattleLayout& layout,
+                                      eng::Vector3 center) {
+  const PixelGrid grid(center);
+  const float horizon = FarthestLane(layout) + FieldMargin;
+  eng::Bitmap bitmap(WidthPixels, HeightPixels, look.field);
+  for (int row = 0; row < HeightPixels && grid.Y(row) > horizon; ++row) {
+    const eng::Color32 sky = Mix(look.skyBottom, look.skyTop, std::min(1.0f, (grid.Y(row) - horizon) / 6.0f));
+    for (int column = 0; column < WidthPixels; ++column) bitmap.SetPixel(column, row, sky);
+  }
+  return Sprite(name, std::move(bitmap));
+}
+
+// A path along each lane, from one nexus to the other less the lane offset; clear elsewhere.
+std::shared_ptr<eng::Sprite> Paths(const std::string& name, const GroundLook& look, const BattleLayout& layout,
+                                   float laneOffset, eng::Vector3 center) {
+  const PixelGrid grid(center);
+  const float base = layout.nexusLocations[0].y;
+  const float pathLeft = layout.nexusLocations[0].x + laneOffset;
+  const float pathRight = layout.nexusLocations[1].x - laneOffset;
+  eng::Bitmap bitmap(WidthPixels, HeightPixels, {0, 0, 0, 0});
+  for (int row = 0; row < HeightPixels; ++row) {
+    for (float lane : layout.lanes) {
+      const float offset = std::abs(grid.Y(row) - (base + lane));
+      if (offset > PathHalfWidth) continue;
+      const eng::Color32 color = offset > PathHalfWidth * 0.7f ? look.pathEdge : look.path;
+      for (int column = 0; column < WidthPixels; ++column) {
+        const float x = grid.X(column);
+        if (x >= pathLeft && x <= pathRight) bitmap.SetPixel(column, row, color);
+      }
+    }
+  }
+  return Sprite(name, std::move(bitmap));
+}
+
+// Under everything else the battle draws.
+eng::GameObject& Image(const std::string& name, eng::Transform& parent, std::shared_ptr<eng::Sprite> sprite, int order) {
+  eng::GameObject& object = eng::GameObject::Create(name, &parent);
+  auto& renderer = object.AddComponent<eng::SpriteRenderer>();
+  renderer.SetSprite(std::move(sprite));
+  renderer.SetSortingOrder(order);
+  return object;
+}
+
+// One kind of battle's picture: the backdrop, which follows the screen's shape, and the paths,
+// which stay on the lanes.
+eng::GameObject& Kind(const std::string& name, eng::Transform& parent, const GroundLook& look, const BattleLayout& layout,
+                      float laneOffset, eng::Vector3 center) {
+  eng::GameObject& kind = eng::GameObject::Create(name, &parent);
+  Image("Backdrop", kind.GetTransform(), Backdrop("BattleGround" + name, look, layout, center), -101);
+  Image("Paths", kind.GetTransform(), Paths("BattleGround" + name + "Paths", look, layout, laneOffset, center), -100);
+  return kind;
+}
+
+}  // namespace
 
 BattleGround* BattleGround::Instance() { return eng::Object::FindObjectOfType<BattleGround>(true); }
 
+BattleGround& BattleGround::Create(const BattleLayout& layout, float laneOffset,
+                                   std::shared_ptr<const ViewSettings> viewSettings) {
+  eng::GameObject& object = eng::GameObject::Create("BattleGround");
+  object.SetActive(false);
+  BattleGround& ground = object.AddComponent<BattleGround>();
+  ground.position = {0.0f, layout.nexusLocations[0].y, 0.0f};
+  ground.viewSettings = std::move(viewSettings);
+  object.GetTransform().SetPosition(ground.position);
+  eng::Transform& t = object.GetTransform();
+  ground.dualImage = Kind("Dual", t, DualLook, layout, laneOffset, ground.position);
+  ground.otherImage = Kind("Other", t, OtherLook, layout, laneOffset, ground.position);
+  return ground;
+}
+
 void BattleGround::Show(BattleType type) {
+  // A taller screen sees more above and below; the backdrop follows the default camera's growth.
+  const float rate = viewSettings ? viewSettings->BattleBackgroundAdjustRate() : 0.0f;
+  const eng::Vector3 shift(0.0f, AspectUtils::GetOrthographicSizeDiffFromDefault() * rate, 0.0f);
+  GetTransform().SetPosition(position);
   GetGameObject().SetActive(true);
   const bool dual = type == BattleType::Dual;
-  if (eng::GameObject* image = dualImage.Get()) image->SetActive(dual);
-  if (eng::GameObject* image = otherImage.Get()) image->SetActive(!dual);
+  for (eng::GameObject* kind : {dualImage.Get(), otherImage.Get()}) {
+    if (!kind) continue;
+    kind->SetActive(kind == (dual ? dualImage.Get() : otherImage.Get()));
+    if (eng::Transform* backdrop = kind->GetTransform().Find("Backdrop")) backdrop->SetLocalPosition(shift);
+  }
 }
 
 void BattleGround::Hide() { GetGameObject().SetActive(false); }

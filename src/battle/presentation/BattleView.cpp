@@ -52,7 +52,8 @@ void CardReplaceButton(eng::Transform& parent, const std::string& label) {
                                                eng::Color(0.25f, 0.45f, 0.75f, 1.0f), [] {});
   eng::Transform& t = press.GetTransform();
   UIBattleCardReplaceButton& replace = press.GetGameObject().AddComponent<UIBattleCardReplaceButton>();
-  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
+  // Dark enough that the countdown reads over the label.
+  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.05f, 0.05f, 0.1f, 0.9f));
   cooldown.SetRaycastTarget(false);
   replace.cooldownText = eng::UIBuilder::CreateText("Seconds", cooldown.GetTransform(), {}, {150.0f, 100.0f}, "", 48.0f);
   replace.cooldownText->SetAlignment(eng::TextAnchor::MiddleCenter);
@@ -92,7 +93,8 @@ BattleView& BattleView::Create(eng::Transform& parent) {
   debug.GetGameObject().SetActive(false);
   view.debugObj = debug.GetGameObject();
 
-  UIPopupLook::TextButton(rect.GetTransform(), "ExitButton", {860.0f, 470.0f}, {160.0f, 90.0f}, texts.Get("CONTEXT_BATTLE_EXIT"),
+  // Under the own player's panel, clear of the HUD's top row.
+  UIPopupLook::TextButton(rect.GetTransform(), "ExitButton", {-860.0f, 290.0f}, {160.0f, 70.0f}, texts.Get("CONTEXT_BATTLE_EXIT"),
                           eng::Color(0.7f, 0.2f, 0.2f, 1.0f), [self] {
                             if (self) self->OnClickExit();
                           });

@@ -58,11 +58,11 @@ bool GetBattleResult::HandleSuccess(const Protocol::GetBattleResultRes& response
     delayedPopup.Dispose();
     ShowResult(response, highestTierChanged);
   } else {
-    // The battle screen slows the game down at the end; the popup waits for one second of that
-    // slowed time, so it follows the slow motion rather than cutting into it.
+    // The battle screen slows the game down at the end; the popup lets a second of it pass. The
+    // second is a real one: counted in slowed (or stopped) time it would keep the player waiting.
     auto shown = std::make_shared<const ShownResult>(ShownResult{response, highestTierChanged});
     delayedPopup = eng::Timers::After(1.0, [shown] { ShowResult(shown->result, shown->highestTierChanged); },
-                                      eng::TimeMode::Scaled);
+                                      eng::TimeMode::Realtime);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include "app/ui/UIOverlays.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UIWidgetManager.h"
+#include "battle/presentation/BattleGround.h"
 #include "battle/presentation/BattleScreen.h"
 #include "battle/presentation/BattleView.h"
 #include "battle/presentation/UIBattleTestTool.h"
@@ -33,6 +34,7 @@ class PlainMainView final : public View {
 class BattleScreenTest : public PresentationTest {
  protected:
   void SetUp() override {
+    withScenery = false;
     PresentationTest::SetUp();
     eng::EventSystem::Current().Reset();
     Session::RegisterDataAsset();
@@ -52,6 +54,8 @@ class BattleScreenTest : public PresentationTest {
     eng::Canvas& hud = eng::UIBuilder::CreateCanvas("Hud");
     widgets = &hud.GetGameObject().AddComponent<UIWidgetManager>();
     harness->Step();
+    // The emote selection belongs to the profile screens, outside this library.
+    BattleView::showEmoteSelect = [] {};
     BattleScreen::Build();
     manager->Initialize();
     widgets->Initialize();
@@ -59,6 +63,7 @@ class BattleScreenTest : public PresentationTest {
   }
 
   void TearDown() override {
+    BattleView::showEmoteSelect = nullptr;
     harness.reset();
     eng::EventSystem::Current().Reset();
     PresentationTest::TearDown();
@@ -69,6 +74,15 @@ class BattleScreenTest : public PresentationTest {
   ViewManager* manager = nullptr;
   UIWidgetManager* widgets = nullptr;
 };
+
+TEST_F(BattleScreenTest, TheBuiltSceneHasEveryPartAndAMissingOneIsNamed) {
+  EXPECT_EQ(BattleScreen::Check(), std::vector<std::string>{});
+  eng::Object::Destroy(eng::Object::FindObjectOfType<BattleGround>(true)->GetGameObject());
+  BattleView::showEmoteSelect = nullptr;
+  harness->Step();
+  EXPECT_EQ(BattleScreen::Check(),
+            (std::vector<std::string>{"BattleGround", "the emote button's link (BattleView::showEmoteSelect)"}));
+}
 
 TEST_F(BattleScreenTest, AMatchedTestBattleIsBuiltDrawnAndPlayedInTheAppsContextAndGoneAfterIt) {
   ASSERT_TRUE(BattleContext::HasCurrent()) << "the connection binds matched battles to the app's context";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/presentation/BattleScenePools.h"
+#include "battle/presentation/BattleScreen.h"
 #include "battle/presentation/Character.h"
 #include "battle/presentation/CharacterPool.h"
 #include "battle/presentation/CharacterRigs.h"
@@ -39,7 +40,7 @@ using battle_harness::BuiltInBattleData;
 using battle_harness::MakeBattleInfo;
 
 // A headless engine on a manual clock with the placeholder rigs and effects, the built-in tables,
-// the two pools, and a battle context whose scene is the pools; nothing of it is global beyond the
+// the product's pools and ground, and a battle context whose scene is the pools; nothing of it is global beyond the
 // engine's own run.
 class PresentationTest : public ::testing::Test {
  protected:
@@ -63,9 +64,14 @@ class PresentationTest : public ::testing::Test {
     rigs.LoadRecipes((eng::AppPaths::BuiltInDataRoot() / "rigs" / "rigs.json").string());
     CharacterRigs::Install(rigs, balance, BuiltInBattleData());
 
-    eng::GameObject& pools = eng::GameObject::Create("Pools");
-    templatePool = &pools.AddComponent<TemplatePool>();
-    characterPool = &pools.AddComponent<CharacterPool>();
+    // The product's own pools and ground, as the main scene has them (a test of the whole battle
+    // part lets the part build them).
+    if (withScenery) {
+      const BattleScreen::Scenery scenery =
+          BattleScreen::BuildScenery(BuiltInBattleData()->layout, balance->common.laneOffset, nullptr);
+      templatePool = &scenery.templates;
+      characterPool = &scenery.characters;
+    }
 
     session = std::make_shared<ManualSessionInfo>("red", 1'000'000);
     context = std::make_unique<BattleContext>(
@@ -89,6 +95,7 @@ class PresentationTest : public ::testing::Test {
     _worldHook = harness->GetEngine().AddFrameHook(eng::FrameStage::Systems, [this] { World().Update(); });
   }
 
+  bool withScenery = true;
   // rigs outlives the engine that serves its templates.
   eng::RigLibrary rigs;
   std::shared_ptr<const BalanceData> balance;

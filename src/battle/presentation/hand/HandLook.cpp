@@ -161,9 +161,9 @@ void HandLook::BuildCard(eng::GameObject& root) {
 }
 
 void HandLook::BuildControls(eng::GameObject& root) {
-  // A strip along the bottom of the HUD.
+  // A strip along the bottom of the HUD, just above the energy bar.
   auto& rect = root.AddComponent<eng::RectTransform>();
-  rect.Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {0.0f, 300.0f});
+  rect.Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f}, {0.0f, 300.0f});
   UIBattleControls& controls = root.AddComponent<UIBattleControls>();
   eng::Transform& t = root.GetTransform();
 

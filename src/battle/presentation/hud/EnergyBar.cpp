@@ -34,9 +34,9 @@ EnergyBar& EnergyBar::Create(eng::Transform& parent, BattleContext* context) {
 
 void EnergyBar::RegisterTemplate() {
   eng::Template::Register(std::string(TemplateName), [](eng::GameObject& root) {
-    // Along the bottom edge, below the hand.
+    // Along the bottom edge, below the hand, raised so that the amount's label stays on screen.
     auto& rect = root.AddComponent<eng::RectTransform>();
-    rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {120.0f, 0.0f}, {1100.0f, 40.0f});
+    rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {120.0f, 14.0f}, {1100.0f, 40.0f});
     EnergyBar& bar = root.AddComponent<EnergyBar>();
     eng::Transform& t = root.GetTransform();
     eng::Image& back = eng::UIBuilder::CreateImage("Back", t, {}, {1100.0f, 32.0f}, eng::Color(0.05f, 0.05f, 0.1f, 0.8f));

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "e2e/support/TestServer.h"
+#include "foundation/BattleTypes.h"
+#include "platform/engine/testing/EngineHarness.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/PointerDriver.h"
+#include "platform/ui/UISystem.h"
+
+namespace eng {
+class GameObject;
+class MemorySecureStore;
+}  // namespace eng
+
+namespace e2e {
+
+// The client as the executable builds it (the same install calls, data and resource loading), on
+// the offscreen renderer and a frame clock of its own, against a game instance of the test server
+// that verifies the local sign-in: what the end-to-end tests and the screenshot tool play with.
+// Only the outside world is replaced: the window, the credential store and the wall clock's pace.
+class AppSession {
+ public:
+  using ms = std::chrono::milliseconds;
+  // The local sign-in's signing key, which the game instance shares.
+  static constexpr const char* SigningKey = "app-session-signing-key-0123456789abcdef";
+
+  // The options of a game instance the session can play on: its accounts verify the sign-in, and
+  // a lone player meets the bot at once.
+  static nlohmann::json ServerOptions();
+
+  // folder: a fresh data folder for the app (removed when the session ends).
+  AppSession(const ServerInstance& server, int width, int height, std::filesystem::path folder);
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  eng::EngineHarness& Harness() { return _harness; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+
+  // Runs frames until done() holds; false when it does not within `limit` of real time. Frames
+  // come about once per real millisecond, each 1/64 s of the app's clock.
+  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(10'000));
+  // Runs frames for this long on the app's clock.
+  void Run(double seconds) { _harness.StepSeconds(seconds); }
+
+  // The last frame drawn.
+  eng::Bitmap Frame();
+  // Draws a fresh frame and keeps it as a PNG file.
+  void Save(const std::filesystem::path& file);
+
+  // The active UI object of that name; null when none is shown.
+  static eng::GameObject* FindShown(std::string_view name);
+  // A tap at a screen point (pixels from the bottom left), handled by the next frame.
+  void Tap(eng::Vector2 screen);
+  // A tap at the centre of a shown UI object; throws when none of that name is shown.
+  void Tap(std::string_view name);
+  // The screen point (pixels from the bottom left) of a world point through the main camera.
+  static eng::Vector2 WorldToScreen(eng::Vector3 world);
+
+  // A new player's way in: the title's tap, the yes to making an account, the name typed into the
+  // naming popup, up to the main view. Throws saying where it stopped.
+  void EnterAsNewPlayer(const std::string& name);
+  // From the main view: the start button and the game-mode popup's button of that kind (Dual or
+  // Coop), up to a running battle. Throws saying where it stopped.
+  void StartBattle(BattleType type);
+
+ private:
+  void Require(const std::function<bool()>& done, const std::string& what, ms limit = ms(10'000));
+
+  eng::EngineHarness _harness;
+  eng::Graphics _graphics;
+  eng::UISystem _ui;
+  eng::PointerDriver _finger;
+  std::shared_ptr<eng::MemorySecureStore> _store;
+  std::filesystem::path _folder;
+  int _width;
+  int _height;
+};
+
+}  // namespace e2e
