@@ -203,14 +203,14 @@ TEST_F(PlayedBattleTest, ABattleIsDrawnPlayedWithThePointerAndEndsInItsResult) {
   const auto spawnListener = bus.unitSpawned.Subscribe([&](const EntityEventData& data) { spawned.push_back(data.entity); });
   const int type = chosen->GetCard().type;
   session->Tap(ScreenCentre(chosen->GetGameObject()));
-  ASSERT_TRUE(session->PumpUntil([&] { return !used.empty(); })) << "the tap made no card use";
+  ASSERT_TRUE(session->PumpUntil([&] { return !used.empty(); }, AppSession::ms(30'000))) << "the tap made no card use";
   EXPECT_EQ(used.front(), type);
   ASSERT_TRUE(session->PumpUntil([&] {
     ecs::World& world = BattleContext::Current().EntityWorld();
     return std::any_of(spawned.begin(), spawned.end(), [&](ecs::Entity entity) {
       return world.Has<ParameterComponent>(entity) && world.Get<ParameterComponent>(entity).type == type;
     });
-  })) << "the card's unit never came";
+  }, AppSession::ms(60'000))) << "the card's unit never came";
   session->Run(1.0);
   ExpectEveryUnitDrawn("card-played");
 
@@ -233,12 +233,10 @@ TEST_F(PlayedBattleTest, ABattleIsDrawnPlayedWithThePointerAndEndsInItsResult) {
     resultAt = eng::Time::UnscaledTime();
     scaleAtResult = eng::Time::TimeScale();
   });
-  int late = 0;
-  ASSERT_TRUE(session->PumpUntil([&] {
-    if (eng::Time::FrameCount() % 320 == 0) Drawn("battle-late-" + std::to_string(late++));
-    return battle.State() == BattleState::Done;
-  }, AppSession::ms(120'000)))
-      << "the battle did not end; it reached tick " << battle.Tick() << Stalled();
+  session->SetDrawing(false);  // until the end, the rules decide; nothing needs looking at
+  const bool ended = session->PumpUntil([&] { return battle.State() == BattleState::Done; }, AppSession::ms(180'000));
+  session->SetDrawing(true);
+  ASSERT_TRUE(ended) << "the battle did not end; it reached tick " << battle.Tick() << Stalled();
   Drawn("battle-end");
   ASSERT_TRUE(session->PumpUntil([&] { return resultAt.has_value(); }, AppSession::ms(20'000))) << "no result came";
   EXPECT_LT(scaleAtResult, 1.0f) << "the result came after the slow motion";

@@ -49,15 +49,11 @@ std::shared_ptr<eng::Sprite> Sprite(const std::string& name, eng::Bitmap bitmap)
   return eng::Sprite::Create(name, eng::Texture::Create(std::move(bitmap)), options);
 }
 
-// World coordinates of the pixel centres of a picture centred on `center`.
-struct PixelGrid {
+// The world height of each pixel row's centre in a picture centred on `center`.
+struct PixelRows {
   float top;
-  float left;
-  explicit PixelGrid(eng::Vector3 center)
-      : top(center.y + static_cast<float>(HeightPixels) / PixelsPerUnit / 2.0f),
-        left(center.x - static_cast<float>(WidthPixels) / PixelsPerUnit / 2.0f) {}
+  explicit PixelRows(eng::Vector3 center) : top(center.y + static_cast<float>(HeightPixels) / PixelsPerUnit / 2.0f) {}
   float Y(int row) const { return top - (static_cast<float>(row) + 0.5f) / PixelsPerUnit; }
-  float X(int column) const { return left + (static_cast<float>(column) + 0.5f) / PixelsPerUnit; }
 };
 
 float FarthestLane(const BattleLayout& layout) {
@@ -70,7 +66,7 @@ float FarthestLane(const BattleLayout& layout) {
 // The sky over the field, the horizon a little beyond the farthest lane.
 std::shared_ptr<eng::Sprite> Backdrop(const std::string& name, const GroundLook& look, const BattleLayout& layout,
                                       eng::Vector3 center) {
-  const PixelGrid grid(center);
+  const PixelRows grid(center);
   const float horizon = FarthestLane(layout) + FieldMargin;
   eng::Bitmap bitmap(WidthPixels, HeightPixels, look.field);
   for (int row = 0; row < HeightPixels && grid.Y(row) > horizon; ++row) {
@@ -80,26 +76,36 @@ std::shared_ptr<eng::Sprite> Backdrop(const std::string& name, const GroundLook&
   return Sprite(name, std::move(bitmap));
 }
 
-// A path along each lane, from one nexus to the other less the lane offset; clear elsewhere.
-std::shared_ptr<eng::Sprite> Paths(const std::string& name, const GroundLook& look, const BattleLayout& layout,
-                                   float laneOffset, eng::Vector3 center) {
-  const PixelGrid grid(center);
-  const float base = layout.nexusLocations[0].y;
-  const float pathLeft = layout.nexusLocations[0].x + laneOffset;
-  const float pathRight = layout.nexusLocations[1].x - laneOffset;
-  eng::Bitmap bitmap(WidthPixels, HeightPixels, {0, 0, 0, 0});
-  for (int row = 0; row < HeightPixels; ++row) {
+// A path along each lane, from one nexus to the other less the lane offset: a picture of just the
+// band the lanes cover (a drawn clear area costs as much as a drawn coloured one), and where its
+// centre lies from the base of the lanes.
+struct PathPicture {
+  std::shared_ptr<eng::Sprite> sprite;
+  eng::Vector3 centre;
+};
+PathPicture Paths(const std::string& name, const GroundLook& look, const BattleLayout& layout, float laneOffset) {
+  constexpr float Resolution = 2.0f * PixelsPerUnit;  // the paths' edges are seen up close
+  const auto [lowest, highest] = std::minmax_element(layout.lanes.begin(), layout.lanes.end());
+  const float top = *highest + PathHalfWidth;
+  const float bottom = *lowest - PathHalfWidth;
+  const float left = layout.nexusLocations[0].x + laneOffset;
+  const float right = layout.nexusLocations[1].x - laneOffset;
+  const int width = std::max(1, static_cast<int>(std::lround((right - left) * Resolution)));
+  const int height = std::max(1, static_cast<int>(std::lround((top - bottom) * Resolution)));
+  eng::Bitmap bitmap(width, height, {0, 0, 0, 0});
+  for (int row = 0; row < height; ++row) {
+    const float y = top - (static_cast<float>(row) + 0.5f) / Resolution;
     for (float lane : layout.lanes) {
-      const float offset = std::abs(grid.Y(row) - (base + lane));
+      const float offset = std::abs(y - lane);
       if (offset > PathHalfWidth) continue;
       const eng::Color32 color = offset > PathHalfWidth * 0.7f ? look.pathEdge : look.path;
-      for (int column = 0; column < WidthPixels; ++column) {
-        const float x = grid.X(column);
-        if (x >= pathLeft && x <= pathRight) bitmap.SetPixel(column, row, color);
-      }
+      for (int column = 0; column < width; ++column) bitmap.SetPixel(column, row, color);
     }
   }
-  return Sprite(name, std::move(bitmap));
+  eng::Sprite::Options options;
+  options.pixelsPerUnit = Resolution;
+  return {eng::Sprite::Create(name, eng::Texture::Create(std::move(bitmap)), options),
+          {(left + right) / 2.0f, (top + bottom) / 2.0f, 0.0f}};
 }
 
 // Under everything else the battle draws.
@@ -117,7 +123,8 @@ eng::GameObject& Kind(const std::string& name, eng::Transform& parent, const Gro
                       float laneOffset, eng::Vector3 center) {
   eng::GameObject& kind = eng::GameObject::Create(name, &parent);
   Image("Backdrop", kind.GetTransform(), Backdrop("BattleGround" + name, look, layout, center), -101);
-  Image("Paths", kind.GetTransform(), Paths("BattleGround" + name + "Paths", look, layout, laneOffset, center), -100);
+  const PathPicture paths = Paths("BattleGround" + name + "Paths", look, layout, laneOffset);
+  Image("Paths", kind.GetTransform(), paths.sprite, -100).GetTransform().SetLocalPosition(paths.centre);
   return kind;
 }
 

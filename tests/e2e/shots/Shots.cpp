@@ -113,21 +113,25 @@ void BattleShots(AppSession& session, const std::filesystem::path& dir) {
   Play(session);
   session.Run(0.25);
   session.Save(dir / "battle-card-played.png");
-  // Cards keep coming from both sides while the two armies meet.
+  // Cards keep coming from both sides while the two armies meet; the waits need no pictures.
+  session.SetDrawing(false);
   Wait(session, [&] {
     if (AffordableCard()) Play(session);
     return BothSidesFight();
   }, "the two sides met", 60);
+  session.SetDrawing(true);
   session.Run(1.0);
   session.Save(dir / "battle-mid-fight.png");
+  session.SetDrawing(false);
   Wait(session, [&] {
     if (AffordableCard()) Play(session);
     return Battle::Instance().State() == BattleState::Done;
   }, "the battle's end", 240);
+  session.SetDrawing(true);
   session.Run(0.3);
   session.Save(dir / "battle-end.png");
   Wait(session, [] { return eng::Object::FindObjectOfType<UIBattleResultPopup>() != nullptr; }, "the result popup", 20);
-  session.Run(3.0);  // its reveal
+  session.Run(5.0);  // its reveal, slowed while the end's slow motion lasts
   session.Save(dir / "battle-result.png");
 }
 

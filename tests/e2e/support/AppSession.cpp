@@ -26,6 +26,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/NullRenderer.h"
 #include "platform/gfx/OffscreenRenderer.h"
 #include "platform/sdk/AuthService.h"
 #include "platform/sdk/Settings.h"
@@ -42,11 +43,12 @@ nlohmann::json AppSession::ServerOptions() {
 }
 
 AppSession::AppSession(const ServerInstance& server, int width, int height, std::filesystem::path folder)
-    : _graphics(std::make_unique<eng::OffscreenRenderer>(width, height)),
-      _store(std::make_shared<eng::MemorySecureStore>()),
+    : _store(std::make_shared<eng::MemorySecureStore>()),
       _folder(std::move(folder)),
       _width(width),
       _height(height) {
+  _graphics.emplace(std::make_unique<eng::OffscreenRenderer>(width, height));
+  _ui.emplace();
   _harness.Clock().SetUnixMillis(eng::SystemClock().UnixMillis());  // tokens expire by the wall clock
   std::filesystem::remove_all(_folder);
   std::filesystem::create_directories(_folder);
@@ -101,7 +103,19 @@ void AppSession::Require(const std::function<bool()>& done, const std::string& w
   if (!PumpUntil(done, limit)) throw std::runtime_error("the client stopped before " + what);
 }
 
-eng::Bitmap AppSession::Frame() { return _graphics.Output().ReadPixels(); }
+void AppSession::SetDrawing(bool drawing) {
+  if (drawing == (_graphics->Output().Kind() == eng::RendererKind::Offscreen)) return;
+  _ui.reset();
+  _graphics.reset();
+  if (drawing) {
+    _graphics.emplace(std::make_unique<eng::OffscreenRenderer>(_width, _height));
+  } else {
+    _graphics.emplace(std::make_unique<eng::NullRenderer>(_width, _height));
+  }
+  _ui.emplace();
+}
+
+eng::Bitmap AppSession::Frame() { return _graphics->Output().ReadPixels(); }
 
 void AppSession::Save(const std::filesystem::path& file) {
   _harness.Step();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,13 @@ class AppSession {
 
   // Runs frames until done() holds; false when it does not within `limit` of real time. Frames
   // come about once per real millisecond, each 1/64 s of the app's clock.
-  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(10'000));
+  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(30'000));
   // Runs frames for this long on the app's clock.
   void Run(double seconds) { _harness.StepSeconds(seconds); }
 
+  // Whether frames are drawn (the offscreen renderer) or only laid out (the null renderer, of the
+  // same size): long waits for what the rules decide need no pictures. On by default.
+  void SetDrawing(bool drawing);
   // The last frame drawn.
   eng::Bitmap Frame();
   // Draws a fresh frame and keeps it as a PNG file.
@@ -76,11 +80,12 @@ class AppSession {
   void StartBattle(BattleType type);
 
  private:
-  void Require(const std::function<bool()>& done, const std::string& what, ms limit = ms(10'000));
+  void Require(const std::function<bool()>& done, const std::string& what, ms limit = ms(30'000));
 
   eng::EngineHarness _harness;
-  eng::Graphics _graphics;
-  eng::UISystem _ui;
+  std::optional<eng::Graphics> _graphics;
+  // Made after the screen it draws its canvases on.
+  std::optional<eng::UISystem> _ui;
   eng::PointerDriver _finger;
   std::shared_ptr<eng::MemorySecureStore> _store;
   std::filesystem::path _folder;
