@@ -29,6 +29,7 @@
 #include "platform/engine/Time.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/results/UIBattleResultPopup.h"
 
@@ -241,14 +242,16 @@ TEST_F(PlayedBattleTest, ABattleIsDrawnPlayedWithThePointerAndEndsInItsResult) {
   ASSERT_TRUE(session->PumpUntil([&] { return resultAt.has_value(); }, AppSession::ms(20'000))) << "no result came";
   EXPECT_LT(scaleAtResult, 1.0f) << "the result came after the slow motion";
   const eng::Bitmap before = Drawn("battle-result-arrived");
+  // Drawn means opened all the way: full size and opaque, not still growing in slowed time.
   UIBattleResultPopup* popup = nullptr;
   ASSERT_TRUE(session->PumpUntil([&] {
     popup = eng::Object::FindObjectOfType<UIBattleResultPopup>();
-    return popup != nullptr && eng::Time::UnscaledTime() - *resultAt > 0.5;
-  }, AppSession::ms(20'000))) << "no result popup";
+    const eng::CanvasGroup* group = popup ? popup->GetComponent<eng::CanvasGroup>() : nullptr;
+    return popup && popup->GetTransform().LocalScale().x >= 0.999f && (!group || group->Alpha() >= 0.999f);
+  }, AppSession::ms(30'000))) << "no result popup";
   EXPECT_LE(eng::Time::UnscaledTime() - *resultAt, 3.0) << "the result popup came late";
   const eng::Bitmap shown = Drawn("battle-result");
-  EXPECT_GT(Differing(shown, before, ScreenCentre(popup->GetGameObject()), 20), 200) << "the result popup is not drawn";
+  EXPECT_GT(Differing(shown, before, ScreenCentre(popup->GetGameObject()), 100), 20'000) << "the result popup is not drawn";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TitleFixture.h"
 #include "app/startup/MainSceneBootstrap.h"
 #include "foundation/balance/BalanceDataManager.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Log.h"
 #include "platform/core/WorkerThread.h"
 
 namespace {
@@ -85,6 +89,9 @@ TEST_F(LoadMainSceneTest, ASecondLoginDuringTheLoadStartsNoSecondLoad) {
 class MainSceneTest : public TitleFixture {};
 
 TEST_F(MainSceneTest, PartsAreBuiltThenTheHooksRunAndAPartThatFailsIsLeftOut) {
+  // A player's build goes on without the broken part.
+  const bool development = eng::IsDevelopmentBuild();
+  eng::SetDevelopmentBuild(false);
   std::vector<std::string> calls;
   StartupHooks& hooks = StartupHooks::Current();
   hooks.initializeSound = [&] { calls.push_back("sound"); };
@@ -105,8 +112,26 @@ TEST_F(MainSceneTest, PartsAreBuiltThenTheHooksRunAndAPartThatFailsIsLeftOut) {
       AppScenes::PartOrder::App);
   eng::SceneManager::LoadScene(AppBootstrap::MainScene);
   AppScenes::ClearParts();
+  eng::SetDevelopmentBuild(development);
   EXPECT_EQ(calls, (std::vector<std::string>{"part", "screen on the views", "sound", "views after bootstrap"}));
   EXPECT_NE(harness.Find("Views"), nullptr);
+}
+
+// A developer's build stops the scene there, saying which part failed: no bootstrap starts it.
+TEST_F(MainSceneTest, InADevelopmentBuildAPartThatFailsStopsTheSceneNamingIt) {
+  const bool development = eng::IsDevelopmentBuild();
+  eng::SetDevelopmentBuild(true);
+  std::vector<std::string> lines;
+  eng::Log::SetCapture([&](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  AppScenes::AddPart(AppBootstrap::MainScene, "broken", [] { throw std::runtime_error("no view template"); });
+  eng::SceneManager::LoadScene(AppBootstrap::MainScene);
+  AppScenes::ClearParts();
+  eng::Log::SetCapture({});
+  eng::SetDevelopmentBuild(development);
+  EXPECT_EQ(eng::Object::FindObjectOfType<MainSceneBootstrap>(true), nullptr);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("the part broken failed: no view template") != std::string::npos;
+  })) << "the failure is not told";
 }
 
 TEST_F(MainSceneTest, LoggedInClientShowsTheMainViewOnceBalanceDataIsLoaded) {

@@ -173,6 +173,21 @@ int main(int argc, char** argv) {
       BackToLobby(session);
     }
     BattleShots(session, dir);
+    // A cooperative battle against the waves, from the same popup.
+    try {
+      BackToLobby(session);
+      session.StartBattle(BattleType::Coop);
+      session.Run(2.0);
+      session.Save(dir / "battle-coop-start.png");
+      session.SetDrawing(false);
+      session.Run(20.0);
+      session.SetDrawing(true);
+      session.Run(0.5);
+      session.Save(dir / "battle-coop-waves.png");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cardlane_shots: the cooperative battle: %s\n", e.what());
+      ++failed;
+    }
     std::printf("cardlane_shots: the pictures are in %s\n", dir.string().c_str());
     return failed == 0 ? 0 : 1;
   } catch (const std::exception& e) {
