@@ -29,9 +29,8 @@ class BindAccount;
 // reconnection logs in exactly once.
 class GameClientLogin final : public Singleton<GameClientLogin> {
  public:
-  // The fixed text of the InvalidPassword answer (the game has no key for it).
-  static constexpr std::string_view InvalidPasswordText =
-      "저장되어있는 암호가 틀려 접속할 수 없습니다. 새 계정으로 접속하시겠습니까?";
+  // The question that the InvalidPassword answer asks.
+  static constexpr std::string_view InvalidPasswordKey = "CONTEXT_INVALID_STORED_PASSWORD";
 
   // The one on the game client's object; added there when missing. Fills the client's login step
   // and makes the session store its credentials in "auth".

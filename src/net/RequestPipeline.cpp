@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "foundation/utils/TimeUtils.h"
 #include "net/GameUi.h"
-#include "platform/core/NetFormat.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool AcceptedBeforeLogin(EventType type) { return type == EventType::LoginReq ||
 
 void ShowProcessingError(EventType type, std::string_view message) {
   // C++ exceptions carry no stack trace; the popup keeps its place empty.
-  GameUi::Current().ShowError(
-      eng::NetFormat::Format(RequestPipeline::ProcessingErrorFormat, EventTypeExtensions::Name(type), message, ""));
+  GameUi::Current().ShowError(Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey,
+                                                                EventTypeExtensions::Name(type), message, ""));
 }
 
 }  // namespace

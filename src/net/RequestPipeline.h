@@ -36,8 +36,8 @@ class RequestChannel {
 // ElapsedTimeFromRequestLocked tells the loading indicator how long it has waited.
 class RequestPipeline {
  public:
-  // The processing-error popup text: request type, error message, stack.
-  static constexpr std::string_view ProcessingErrorFormat = "[{0}] 메세지를 처리도중 오류가 발생하였습니다.\n{1}\n{2}";
+  // The key of the processing-error popup text: request type, error message, stack.
+  static constexpr std::string_view ProcessingErrorKey = "ERROR_MESSAGE_PROCESSING_FAILED";
 
   explicit RequestPipeline(RequestChannel& channel) : _channel(channel) {}
   RequestPipeline(const RequestPipeline&) = delete;

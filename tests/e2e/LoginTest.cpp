@@ -121,15 +121,16 @@ TEST_F(LoginTest, TheLoginErrorTable) {
   };
   const Localization& texts = Localization::Current();
   const std::string maintenance = R"({"message":"back soon","startTime":0,"endTime":0})";
+  const std::string invalidPassword = "yesno " + texts.Get(GameClientLogin::InvalidPasswordKey);
   const std::vector<Case> cases = {
       {"invalid version", 10, 1, "confirm " + texts.GetFormat("CONTEXT_LOGIN_INVALID_VERSION", "ctx"), Press::Confirm, {},
        true},
       {"expired token", 11, 1, "", Press::Nothing, {"LoginReq"}, false},
       {"expired twice", 11, 2, "confirm " + texts.GetFormat("CONTEXT_LOGIN_ERROR", "ctx"), Press::Confirm, {"LoginReq"},
        true},
-      {"wrong password, new account", 100, 1, "yesno " + std::string(GameClientLogin::InvalidPasswordText), Press::Yes,
+      {"wrong password, new account", 100, 1, invalidPassword, Press::Yes,
        {"CreateAccountReq", "LoginReq"}, false},
-      {"wrong password, stored again", 100, 1, "yesno " + std::string(GameClientLogin::InvalidPasswordText), Press::No,
+      {"wrong password, stored again", 100, 1, invalidPassword, Press::No,
        {"LoginReq"}, false},
       {"unknown user, new account", 300, 1, "yesno " + texts.Get("CONTEXT_LOGIN_USER_NOT_FOUND"), Press::Yes,
        {"CreateAccountReq", "LoginReq"}, false},

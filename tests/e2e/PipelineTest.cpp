@@ -5,6 +5,7 @@
 
 #include "e2e/PipelineClientTest.h"
 #include "foundation/localization/Localization.h"
+#include "net/RequestPipeline.h"
 #include "platform/core/Log.h"
 
 namespace e2e {
@@ -59,6 +60,8 @@ TEST_F(PipelineE2eTest, BeforeLoginOnlyLoginAndAccountCreationGoOut) {
 
 TEST_F(PipelineE2eTest, ResultCodesFromTheServer) {
   const std::string maintenance = R"({"message":"back soon","startTime":0,"endTime":0})";
+  const std::string failed =
+      Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey, "OpenLootBoxReq", "", "");
   struct Case {
     const char* name;
     nlohmann::json reply;
@@ -73,7 +76,7 @@ TEST_F(PipelineE2eTest, ResultCodesFromTheServer) {
       {"maintenance", {{"code", 501}, {"error", {{"context", maintenance}, {"stack", ""}}}}, "confirm back soon\n"},
       {"a word for a code", {{"args", {"oops"}}}, "alert ERROR_PacketError []"},
       {"unreadable response", {{"args", {1, {{"$hex", "ff"}}}}},
-       "error [OpenLootBoxReq] 메세지를 처리도중 오류가 발생하였습니다.\n"},
+       "error " + failed.substr(0, failed.find('\n') + 1)},
   };
   LoginAndWait();
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "e2e/PipelineClientTest.h"
+#include "foundation/localization/Localization.h"
+#include "net/RequestPipeline.h"
 #include "net/support/RecordingCredentialStore.h"
 
 namespace e2e {
@@ -85,7 +87,9 @@ TEST_F(SessionE2eTest, ALoginResponseFromTheServerFillsTheSession) {
 TEST_F(SessionE2eTest, ALoginResponseWithoutItsUserIsReportedAndBindsNothing) {
   LoginWith({{"totalRecord", {{"playCount", 1}}}, {"dailyRecord", {{"playCount", 1}}}});
   ASSERT_EQ(gameUi.shown.size(), 1u);
-  EXPECT_TRUE(gameUi.shown[0].starts_with("error [LoginReq] 메세지를 처리도중 오류가 발생하였습니다.\n"));
+  const std::string processing =
+      Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey, "LoginReq", "", "");
+  EXPECT_TRUE(gameUi.shown[0].starts_with(processing.substr(0, processing.find('\n') + 1))) << gameUi.shown[0];
   EXPECT_NE(gameUi.shown[0].find("UserLoginData.user"), std::string::npos) << gameUi.shown[0];
   EXPECT_FALSE(Session::Require().IsBinded());
 }

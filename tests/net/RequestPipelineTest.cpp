@@ -286,7 +286,9 @@ TEST_F(RequestAnswerTest, EveryResultCodePath) {
   const std::string expired = Localization::Current().Get("ERROR_SESSION_EXPIRED");
   const std::string maintenance = R"({"message":"back soon","startTime":3600000,"endTime":7200000})";
   const std::string ban = R"({"reason":"cheating","end":86400000})";
-  const std::string processing = "error [OpenLootBoxReq] 메세지를 처리도중 오류가 발생하였습니다.\n";
+  const std::string failed =
+      Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey, "OpenLootBoxReq", "", "");
+  const std::string processing = "error " + failed.substr(0, failed.find('\n') + 1);
   const std::vector<AnswerCase> cases = {
       {"ok, nobody handles", OkAck(), false, false,
        {"OpenLootBoxReq class success gold=7", "caller success gold=7", "processed OpenLootBoxReq"}, {}},
@@ -362,7 +364,8 @@ TEST_F(RequestAnswerTest, AFailingSuccessStepShowsTheProcessingError) {
   pipeline.Step();
   channel.Answer(0, OkAck());
   EXPECT_FALSE(callerRan);
-  EXPECT_EQ(ui.shown, (Strings{"error [OpenLootBoxReq] 메세지를 처리도중 오류가 발생하였습니다.\nstep failed\n"}));
+  EXPECT_EQ(ui.shown, (Strings{"error " + Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey,
+                                                                           "OpenLootBoxReq", "step failed", "")}));
   EXPECT_FALSE(pipeline.IsRequestLocked());
 }
 

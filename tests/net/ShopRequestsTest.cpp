@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "net/GameClient.h"
 #include "net/RequestPipeline.h"
 #include "net/Session.h"
@@ -329,7 +330,7 @@ TEST_F(ShopRequestsTest, AnAdvertisedCoopChargeRaisesTheCountBeforeItsToast) {
 
   EXPECT_EQ(journal, Strings{"coopPlayCountChanged 3"});
   EXPECT_EQ(shownAtEvent, 0u);
-  EXPECT_EQ(ui.shown, Strings{"alert 협력 모드의 횟수를 충전하였습니다."});
+  EXPECT_EQ(ui.shown, Strings{"alert " + Localization::Current().Get("ALERTER_COOP_PLAY_COUNT_CHARGED")});
   EXPECT_EQ(session().CoopPlayCount(), 3);
   EXPECT_EQ(session().CoopPlayAdViewCount(), 1);
 }

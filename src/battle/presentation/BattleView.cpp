@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* GiveUpQuestion = "전투를 포기하시겠습니까?";
+constexpr const char* GiveUpQuestionKey = "CONTEXT_GIVE_UP_BATTLE";
 constexpr float SlowTimeScale = 0.1f;
 constexpr float SlowDownSeconds = 0.5f;
 constexpr float SlowHoldSeconds = 2.0f;
@@ -331,7 +331,7 @@ void BattleView::OnLoginSucceed(const Protocol::LoginRes& res) {
 void BattleView::OnClickExit() {
   if (!eng::IsDevelopmentBuild()) return;
   std::shared_ptr<BattleServer> server = _services.server;
-  UIMessagePopup::YesNo(GiveUpQuestion, [server](UIMessagePopup::Result result) {
+  UIMessagePopup::YesNo(Localization::Current().Get(GiveUpQuestionKey), [server](UIMessagePopup::Result result) {
     if (result != UIMessagePopup::Result::Yes || !server) return;
     server->LeaveBattle(&ChangeToMain);
   });

@@ -100,7 +100,7 @@ bool Login::HandleError(Protocol::ResponseCode code, const Core::ErrorInfo& info
       }
       break;
     case Protocol::InvalidPassword:
-      AskForNewAccount(std::string(GameClientLogin::InvalidPasswordText), _attempt);
+      AskForNewAccount(texts.Get(GameClientLogin::InvalidPasswordKey), _attempt);
       return true;
     case Protocol::UserNotFound:
       AskForNewAccount(texts.Get("CONTEXT_LOGIN_USER_NOT_FOUND"), _attempt);

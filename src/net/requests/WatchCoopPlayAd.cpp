@@ -1,6 +1,7 @@
 #include "net/requests/WatchCoopPlayAd.h"
 
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "net/GameUi.h"
 #include "net/Session.h"
 
@@ -11,8 +12,7 @@ bool WatchCoopPlayAd::HandleSuccess(const Protocol::WatchCoopPlayAdRes& response
   session.SetCoopPlayAdViewCount(response.coopplayadviewcount());
   session.SetCoopPlayCount(response.coopplaycount());
   EventBus::Instance().coopPlayCountChanged.Raise(session.CoopPlayCount());
-  // This toast has no key of its own: the text stands in for one.
-  GameUi::Current().Alert("협력 모드의 횟수를 충전하였습니다.");
+  GameUi::Current().Alert(Localization::Current().Get("ALERTER_COOP_PLAY_COUNT_CHARGED"));
   return true;
 }
 

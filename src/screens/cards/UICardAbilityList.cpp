@@ -71,8 +71,8 @@ void UICardAbilityList::Redraw(bool punch) {
       break;
     }
     case CardCategory::Spell:
-      set("티어", eng::NetFormat::Format("T{0}", data->tier), false);
-      set("코스트", eng::NetFormat::Format("{0}", data->cost), false);
+      set(texts.Get("CONTEXT_TIER"), eng::NetFormat::Format("T{0}", data->tier), false);
+      set(texts.Get("CONTEXT_COST"), eng::NetFormat::Format("{0}", data->cost), false);
       break;
     default:
       return;

@@ -59,7 +59,7 @@ void UIGameModePopup::Refresh() {
   const int dailyCoopPlays = balance->DailyCoopPlayCount();
   const int rewardedLeft = std::max(0, dailyCoopPlays - session->CoopPlayCount());
   if (eng::Text* label = coopPlayCount.Get()) {
-    label->SetText(eng::NetFormat::Format(CoopPlayCountFormat, rewardedLeft, dailyCoopPlays));
+    label->SetText(Localization::Current().GetFormat(CoopPlayCountKey, rewardedLeft, dailyCoopPlays));
   }
   const int charged = session->ChargedCoin();
   const int maxCharge = balance->MaxCoinCharge();

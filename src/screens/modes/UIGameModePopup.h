@@ -18,7 +18,7 @@
 class UIGameModePopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIGameModePopup";
-  static constexpr std::string_view CoopPlayCountFormat = "남은 보상 횟수: {0} / {1}";
+  static constexpr std::string_view CoopPlayCountKey = "CONTEXT_COOP_PLAY_COUNT";
 
   // Development aids of the template, never shown to players.
   std::vector<eng::Handle<eng::GameObject>> hideObjectsInProduction;

@@ -4,6 +4,7 @@
 
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIPopupLook.h"
+#include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/Session.h"
 #include "platform/core/NetFormat.h"
@@ -40,7 +41,7 @@ void UIRankListItem::Refresh() {
     // The cooperative ranking counts waves and survival time; its points are a score.
     const int seconds = std::max(0, _source.playTime);
     stats = eng::NetFormat::Format("WAVE {0} | {1}:{2:00}", _source.wave, seconds / 60, seconds % 60);
-    points = eng::NetFormat::Format("{0}점", _source.lp);
+    points = Localization::Current().GetFormat("CONTEXT_COOP_RANK_SCORE", _source.lp);
   }
   if (eng::Text* label = statText.Get()) label->SetText(stats);
   if (eng::Text* label = lpText.Get()) label->SetText(points);

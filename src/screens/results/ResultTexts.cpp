@@ -28,9 +28,12 @@ std::string ResultTexts::TierName(int tier) {
   return LocalizationUtils::MakeLeagueTierName(tier);
 }
 
-std::string ResultTexts::CoopRank(int rank, int score) { return eng::NetFormat::Format("{0}위 | {1:N0}점", rank, score); }
+std::string ResultTexts::CoopRank(int rank, int score) {
+  return Localization::Current().GetFormat("CONTEXT_COOP_RESULT_RANK", rank, score);
+}
 
 std::string ResultTexts::CoopRecord(int wave, int score) {
-  if (score < 1) return "0점";
-  return eng::NetFormat::Format("WAVE{0} 클리어 | {1:N0}점", wave - 1, score);
+  const Localization& texts = Localization::Current();
+  if (score < 1) return texts.Get("CONTEXT_COOP_RESULT_NO_SCORE");
+  return texts.GetFormat("CONTEXT_COOP_RESULT_RECORD", wave - 1, score);
 }

@@ -26,7 +26,7 @@ UIBattlePassUpgradePopup* UIBattlePassUpgradePopup::Show() {
   }
   if (pass == nullptr) {
     // A fixed text, not a localization key.
-    if (UIAlerter* alerter = UIAlerter::Instance()) alerter->Enqueue(std::string(NotReadyText));
+    if (UIAlerter* alerter = UIAlerter::Instance()) alerter->Enqueue(Localization::Current().Get(NotReadyKey));
     return nullptr;
   }
   UIBattlePassUpgradePopup& popup = UIPopupManager::Require().Create<UIBattlePassUpgradePopup>();

@@ -12,7 +12,7 @@ class UIBattlePassUpgradePopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIBattlePassUpgradePopup";
   // Told when the balance data sells no pass.
-  static constexpr std::string_view NotReadyText = "배틀 패스가 아직 준비되지 않았습니다.";
+  static constexpr std::string_view NotReadyKey = "CONTEXT_BATTLE_PASS_NOT_READY";
 
   eng::Handle<eng::Text> descText;
   eng::Handle<eng::Text> upgradeButtonText;

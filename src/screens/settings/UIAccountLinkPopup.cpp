@@ -67,7 +67,7 @@ void UIAccountLinkPopup::Link(FirebaseAuthProvider provider) {
 void UIAccountLinkPopup::ShowLinkFailure(Auth::ErrorCode code, const std::string& message) {
   switch (code) {
     case Auth::ErrorCode::Failed:
-      UIErrorMessagePopup::Show(std::string(LinkFailedText) + "\n" + message);
+      UIErrorMessagePopup::Show(Localization::Current().Get(LinkFailedKey) + "\n" + message);
       return;
     case Auth::ErrorCode::Canceled:
       UIAlerter::Show("ERROR_AUTH_Canceled");

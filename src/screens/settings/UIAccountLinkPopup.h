@@ -16,7 +16,7 @@ class UIAccountLinkPopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIAccountLinkPopup";
   // The failed link's fixed text, followed by a line break and the service's message.
-  static constexpr std::string_view LinkFailedText = "연동이 실패하였습니다.";
+  static constexpr std::string_view LinkFailedKey = "ERROR_ACCOUNT_LINK_FAILED";
 
   struct State {
     FirebaseAuthProvider type = FirebaseAuthProvider::Anonymously;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,46 @@ TEST(Localization, TablesLoadAndAMissingKeyReadsAsItself) {
   EXPECT_EQ(table.Get("NOT_A_KEY"), "NOT_A_KEY");
   EXPECT_EQ(table.Get(""), "");
   EXPECT_EQ(table.GetFormat("AGO_TIME_MIN", 5), "5분 전");
+}
+
+// Texts that the game fixes in Korean are keys like any other: the Korean table holds the fixed text,
+// the English one a translation, so an English player never meets Korean.
+TEST(Localization, FixedKoreanTextsHaveAnEnglishTranslation) {
+  Localization korean;
+  korean.Load(Localization::Korean);
+  Localization english;
+  english.Load(Localization::English);
+  const struct {
+    const char* key;
+    const char* korean;
+  } cases[] = {
+      {"ERROR_MESSAGE_PROCESSING_FAILED", "[{0}] 메세지를 처리도중 오류가 발생하였습니다.\n{1}\n{2}"},
+      {"ALERTER_COOP_PLAY_COUNT_CHARGED", "협력 모드의 횟수를 충전하였습니다."},
+      {"CONTEXT_INVALID_STORED_PASSWORD", "저장되어있는 암호가 틀려 접속할 수 없습니다. 새 계정으로 접속하시겠습니까?"},
+      {"CONTEXT_GIVE_UP_BATTLE", "전투를 포기하시겠습니까?"},
+      {"CONTEXT_TIER", "티어"},
+      {"CONTEXT_COST", "코스트"},
+      {"ERROR_ACCOUNT_LINK_FAILED", "연동이 실패하였습니다."},
+      {"CONTEXT_COOP_RESULT_RANK", "{0}위 | {1:N0}점"},
+      {"CONTEXT_COOP_RESULT_NO_SCORE", "0점"},
+      {"CONTEXT_COOP_RESULT_RECORD", "WAVE{0} 클리어 | {1:N0}점"},
+      {"CONTEXT_COOP_RANK_SCORE", "{0}점"},
+      {"CONTEXT_COOP_PLAY_COUNT", "남은 보상 횟수: {0} / {1}"},
+      {"CONTEXT_BATTLE_PASS_NOT_READY", "배틀 패스가 아직 준비되지 않았습니다."},
+  };
+  const auto hasHangul = [](const std::string& text) {
+    // Hangul syllables are U+AC00..U+D7A3: three UTF-8 bytes led by 0xEA..0xED.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0xEA && byte <= 0xED;
+    });
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(korean.Get(c.key), c.korean) << c.key;
+    ASSERT_TRUE(english.Contains(c.key)) << c.key;
+    EXPECT_FALSE(hasHangul(english.Get(c.key))) << c.key << ": " << english.Get(c.key);
+  }
+  EXPECT_FALSE(hasHangul(english.Get("CONTEXT_SHOP_PRICE_IAP")));
 }
 
 TEST(Localization, AnUnreadableTableFailsAndKeepsTheOneInUse) {

@@ -8,6 +8,7 @@
 #include "app/ui/ScreenLinks.h"
 #include "app/views/ViewManager.h"
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/GameClient.h"
 #include "platform/anim/Tweens.h"
@@ -307,7 +308,7 @@ TEST_F(CardPanelsTest, StatsOfAHeroAtItsLevel) {
   EXPECT_EQ(Rows(), expected);
 }
 
-TEST_F(CardPanelsTest, ASpellShowsOnlyItsTierAndCostUnderLiteralNames) {
+TEST_F(CardPanelsTest, ASpellShowsOnlyItsTierAndCost) {
   EditCards([](std::vector<CardData>& cards) {
     cards.push_back(Data(501, "Fireball", 2));
     cards.back().category = CardCategory::Spell;
@@ -315,7 +316,9 @@ TEST_F(CardPanelsTest, ASpellShowsOnlyItsTierAndCostUnderLiteralNames) {
   Settle();
   UICardListItem& spell = view.ownedCardList->Add(Owned("s", 501));
   view.ownedCardList->Select(&spell, true);
-  EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, std::string>>{{"티어", "T2"}, {"코스트", "3"}}));
+  const Localization& texts = Localization::Current();
+  EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, std::string>>{{texts.Get("CONTEXT_TIER"), "T2"},
+                                                                       {texts.Get("CONTEXT_COST"), "3"}}));
 }
 
 TEST_F(CardPanelsTest, AnUpdateOfTheShownCardRedrawsWithAPunchOthersAreIgnored) {

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ui/AppGameUi.h"
@@ -39,14 +40,31 @@ TEST(ResultTexts, RankLpTrophyAndCoopTexts) {
       {ResultTexts::Lp(85, 100), "100LP (+15)"},
       {ResultTexts::RankAndLp(12, 9, 85, 85), RankText(9) + " (+3)|85LP (-)"},
       {ResultTexts::Trophy(1234, 1200), "1234 (+34)"},
-      {ResultTexts::CoopRank(3, 12345), "3위 | 12,345점"},
-      {ResultTexts::CoopRecord(6, 0), "0점"},
-      {ResultTexts::CoopRecord(1, -5), "0점"},
-      {ResultTexts::CoopRecord(6, 12345), "WAVE5 클리어 | 12,345점"},
       {ResultTexts::TierName(2), LocalizationUtils::MakeLeagueTierName(2)},
       {ResultTexts::TierName(99), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+// The cooperative texts in both languages: the score never shows below zero, and the record counts
+// the waves cleared, one less than the wave reached.
+TEST(ResultTexts, CoopTextsInEachLanguage) {
+  const Localization saved = Localization::Current();
+  struct Case {
+    std::string_view language;
+    std::string rank, noScore, record;
+  } cases[] = {
+      {Localization::Korean, "3위 | 12,345점", "0점", "WAVE5 클리어 | 12,345점"},
+      {Localization::English, "Rank 3 | 12,345 pts", "0 pts", "Wave 5 cleared | 12,345 pts"},
+  };
+  for (const Case& c : cases) {
+    Localization::Current().Load(c.language);
+    EXPECT_EQ(ResultTexts::CoopRank(3, 12345), c.rank) << c.language;
+    EXPECT_EQ(ResultTexts::CoopRecord(6, 0), c.noScore) << c.language;
+    EXPECT_EQ(ResultTexts::CoopRecord(1, -5), c.noScore) << c.language;
+    EXPECT_EQ(ResultTexts::CoopRecord(6, 12345), c.record) << c.language;
+  }
+  Localization::Current() = saved;
 }
 
 // A stand-in for the new-hero popup of the loot-box screens.
@@ -207,8 +225,8 @@ TEST_F(ResultPopupsTest, CoopResultWithoutStatisticsShowsEmptyGauges) {
   result.set_score(12345);
   result.set_newhighscore(true);
   UICoopBattleResultPopup& popup = UICoopBattleResultPopup::Show(result);
-  EXPECT_EQ(popup.rankText->GetText(), "3위 | 12,345점");
-  EXPECT_EQ(popup.recordText->GetText(), "WAVE5 클리어 | 12,345점");
+  EXPECT_EQ(popup.rankText->GetText(), ResultTexts::CoopRank(3, 12345));
+  EXPECT_EQ(popup.recordText->GetText(), ResultTexts::CoopRecord(6, 12345));
   EXPECT_TRUE(Active(popup.newRecordObj));
   EXPECT_EQ(popup.rewardList->Count(), 1u);
   for (const auto* row : {&popup.player1, &popup.player2}) {

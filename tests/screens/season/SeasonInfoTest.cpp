@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
@@ -329,7 +330,7 @@ TEST_F(SeasonInfoTest, ThePassButtonOffersThePassProductUnlessUpgradedOrNotSold)
   SetRecord(0);
   Tap(Child(*info, "BattlePassButton"));
   EXPECT_EQ(Open<UIBattlePassUpgradePopup>(), nullptr);
-  EXPECT_EQ(Toasts().back(), std::string(UIBattlePassUpgradePopup::NotReadyText));
+  EXPECT_EQ(Toasts().back(), Localization::Current().Get(UIBattlePassUpgradePopup::NotReadyKey));
 
   ShopProductData gold;
   gold.id = "gold-1";

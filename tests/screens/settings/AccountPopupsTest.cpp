@@ -6,6 +6,7 @@
 
 #include "app/ui/UIErrorMessagePopup.h"
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "net/sdk/Auth.h"
 #include "screens/settings/SettingsWorld.h"
 #include "screens/settings/UIAccountLinkPopup.h"
@@ -129,7 +130,7 @@ TEST_F(AccountPopupsTest, EachLinkFailureIsShownItsOwnWay) {
     std::string toast, message, error;
   };
   const std::vector<Case> cases = {
-      {Code::Failed, "", "", std::string(UIAccountLinkPopup::LinkFailedText) + "\nNetworkRequestFailed"},
+      {Code::Failed, "", "", Localization::Current().Get(UIAccountLinkPopup::LinkFailedKey) + "\nNetworkRequestFailed"},
       {Code::Canceled, Text("ERROR_AUTH_Canceled"), "", ""},
       {Code::NotSigned, Text("ERROR_AUTH_NotSigned"), "", ""},
       {Code::AlreadyLinked, Text("ERROR_AUTH_AlreadyLinked"), "", ""},
