@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "foundation/events/EventBus.h"
+#include "foundation/localization/Localization.h"
 #include "screens/modes/ModesWorld.h"
 #include "screens/modes/UICustomBattleInvitePopup.h"
 #include "screens/modes/UIGameModePopup.h"
 
 namespace {
+
+std::string CoopPlays(int left, int daily) {
+  return Localization::Current().GetFormat(UIGameModePopup::CoopPlayCountKey, left, daily);
+}
 
 using Strings = std::vector<std::string>;
 using TextQueue = std::deque<std::string>;
@@ -33,7 +38,7 @@ class GameModePopupTest : public ModesWorld {
 TEST_F(GameModePopupTest, OpeningShowsTheCountsHidesTheDevelopmentAidsAndAsksForTheCharge) {
   UIGameModePopup& popup = UIGameModePopup::Show();
   const Labels labels = Shown(popup);
-  EXPECT_EQ(labels.coopPlays, "남은 보상 횟수: 1 / 3");
+  EXPECT_EQ(labels.coopPlays, CoopPlays(1, 3));
   EXPECT_EQ(labels.coin, "4/10");
   EXPECT_FLOAT_EQ(labels.gauge, 0.4f);
   EXPECT_EQ(labels.coinAds, "(2/3)");
@@ -58,8 +63,8 @@ TEST_F(GameModePopupTest, CountsAreShownAsTheSessionHasThem) {
     Labels expected;
   };
   const Case cases[] = {
-      {"more coop plays than give rewards", 5, 0, 0, 0, {"남은 보상 횟수: 0 / 3", "0/10", "(3/3)", "(2/2)", 0.0f}},
-      {"more ads watched than allowed", 0, 10, 4, 3, {"남은 보상 횟수: 3 / 3", "10/10", "(-1/3)", "(-1/2)", 1.0f}},
+      {"more coop plays than give rewards", 5, 0, 0, 0, {CoopPlays(0, 3), "0/10", "(3/3)", "(2/2)", 0.0f}},
+      {"more ads watched than allowed", 0, 10, 4, 3, {CoopPlays(3, 3), "10/10", "(-1/3)", "(-1/2)", 1.0f}},
   };
   UIGameModePopup& popup = UIGameModePopup::Show();
   for (const Case& c : cases) {
@@ -227,7 +232,7 @@ TEST_F(ChargeAdTest, TheChargeAnswersRefreshThePopupAndOnlyTheCoinChargeToasts) 
   coop.set_coopplaycount(0);
   coop.set_coopplayadviewcount(1);
   Answer(*sent[0], coop);
-  EXPECT_EQ(Shown(popup).coopPlays, "남은 보상 횟수: 3 / 3");
+  EXPECT_EQ(Shown(popup).coopPlays, CoopPlays(3, 3));
   EXPECT_EQ(Shown(popup).coopAds, "(1/2)");
   EXPECT_EQ(Toasts().size(), 2u) << "the request's own confirmation, not the coin toast again";
 }

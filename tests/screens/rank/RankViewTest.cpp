@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/views/ViewManager.h"
+#include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
@@ -159,7 +160,8 @@ TEST_F(RankViewTest, TheCoopTabShowsWavesTimeAndScore) {
   const auto items = view->coopRankList->Items();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->statText->GetText(), "WAVE 12 | 10:05");
-  EXPECT_EQ(items[0]->lpText->GetText(), "3400점");
+  EXPECT_EQ(items[0]->lpText->GetText(), Localization::Current().GetFormat("CONTEXT_COOP_RANK_SCORE", 3400))
+      << "the cooperative points are a score";
   EXPECT_EQ(items[1]->statText->GetText(), "WAVE 1 | 0:59");
   EXPECT_EQ(view->dualRankList->Count(), 0u);
 }
