@@ -89,7 +89,7 @@ TEST_F(SessionE2eTest, ALoginResponseWithoutItsUserIsReportedAndBindsNothing) {
   ASSERT_EQ(gameUi.shown.size(), 1u);
   const std::string processing =
       Localization::Current().GetFormat(RequestPipeline::ProcessingErrorKey, "LoginReq", "", "");
-  EXPECT_TRUE(gameUi.shown[0].starts_with(processing.substr(0, processing.find('\n') + 1))) << gameUi.shown[0];
+  EXPECT_TRUE(gameUi.shown[0].starts_with("error " + processing.substr(0, processing.find('\n') + 1))) << gameUi.shown[0];
   EXPECT_NE(gameUi.shown[0].find("UserLoginData.user"), std::string::npos) << gameUi.shown[0];
   EXPECT_FALSE(Session::Require().IsBinded());
 }
