@@ -13,6 +13,7 @@
 #include "app/hud/UITopBar.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
+#include "app/widgets/UIButtonSound.h"
 #include "app/widgets/UIWidgetManager.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -27,7 +28,6 @@ const eng::Color GoldColor(0.95f, 0.78f, 0.25f, 1.0f);
 const eng::Color CoinColor(0.8f, 0.82f, 0.86f, 1.0f);
 const eng::Color CrystalColor(0.45f, 0.75f, 1.0f, 1.0f);
 const eng::Color PressedColor(0.95f, 0.6f, 0.15f, 1.0f);
-const eng::Color BadgeColor(0.9f, 0.15f, 0.15f, 1.0f);
 
 std::string Text(std::string_view key) { return Localization::Current().Get(key); }
 
@@ -39,16 +39,7 @@ std::function<void()> Bind(T& owner, void (T::*handler)()) {
   };
 }
 
-// The red dot in a button's top right corner, dark until its rule holds.
-void AddBadge(eng::Transform& button, BadgeType type, eng::Vector2 at) {
-  eng::RectTransform& holder = eng::UIBuilder::CreateRect("Badge", button, at, {28.0f, 28.0f});
-  eng::Image& dot = eng::UIBuilder::CreateImage("Dot", holder.GetTransform(), {}, {28.0f, 28.0f}, BadgeColor);
-  dot.SetRaycastTarget(false);
-  dot.GetGameObject().SetActive(false);
-  UIBadge& badge = holder.GetGameObject().AddComponent<UIBadge>();
-  badge.dot = dot.GetGameObject();
-  badge.type = type;
-}
+void AddBadge(eng::Transform& button, BadgeType type, eng::Vector2 at) { UIBadge::Place(button, type, at); }
 
 // A currency counter: its icon, the amount, and a "+" to buy more when buying is wired.
 eng::Text& Counter(eng::Transform& bar, const std::string& name, float x, eng::Color color,
@@ -93,6 +84,8 @@ void BuildMenuItem(eng::Transform& menu, ViewType type, std::string_view key, fl
   eng::Transform& t = item.GetTransform();
   UIMainMenuItem& entry = item.GetGameObject().AddComponent<UIMainMenuItem>();
   entry.type = type;
+  // The menu item punches its own icon when its view arrives, so it takes only the sound.
+  item.GetGameObject().AddComponent<UIButtonSound>().type = UIButtonSound::Type::Big;
   entry.currentView = &ViewManager::CurrentViewVariable();
   entry.normalState = StateGroup(t, "Normal", UIPopupLook::PanelColor, 1.0f);
   entry.pressedState = StateGroup(t, "Pressed", PressedColor, 0.0f);

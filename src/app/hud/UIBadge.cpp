@@ -7,6 +7,7 @@
 #include "foundation/events/EventBus.h"
 #include "net/Session.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIBuilder.h"
 
 namespace {
 
@@ -15,7 +16,20 @@ bool CanAfford(const BalanceDataManager& balance, int amount, LootBoxCategory ca
   return static_cast<std::int64_t>(amount) >= count * balance.FindLootBox(category).price;
 }
 
+const eng::Color DotColor(0.9f, 0.15f, 0.15f, 1.0f);
+
 }  // namespace
+
+UIBadge& UIBadge::Place(eng::Transform& button, BadgeType type, eng::Vector2 at) {
+  eng::RectTransform& holder = eng::UIBuilder::CreateRect("Badge", button, at, {28.0f, 28.0f});
+  eng::Image& dot = eng::UIBuilder::CreateImage("Dot", holder.GetTransform(), {}, {28.0f, 28.0f}, DotColor);
+  dot.SetRaycastTarget(false);
+  dot.GetGameObject().SetActive(false);
+  UIBadge& badge = holder.GetGameObject().AddComponent<UIBadge>();
+  badge.dot = dot.GetGameObject();
+  badge.type = type;
+  return badge;
+}
 
 bool UIBadge::IsLit(BadgeType type) {
   const Session* session = Session::Instance();

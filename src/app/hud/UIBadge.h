@@ -5,6 +5,8 @@
 #include "foundation/events/GameEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Transform.h"
+#include "platform/math/Vector2.h"
 
 enum class BadgeType : int {
   None = 0,
@@ -27,6 +29,9 @@ class UIBadge : public eng::Component {
   eng::Handle<eng::GameObject> dot;
   BadgeType type = BadgeType::None;
 
+  // Puts a red dot of that type on a button, at `at` from its centre (its top right corner, as a
+  // rule); dark until its rule holds.
+  static UIBadge& Place(eng::Transform& button, BadgeType type, eng::Vector2 at);
   // Whether the dot's rule holds now; false for None and for values outside the table.
   static bool IsLit(BadgeType type);
   void Evaluate();

@@ -1,7 +1,25 @@
 #include "app/hud/UITutorialGuide.h"
 
+#include "app/ui/UIPopupLook.h"
 #include "foundation/events/EventBus.h"
+#include "platform/anim/Tweens.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIBuilder.h"
+
+UITutorialGuide& UITutorialGuide::Place(eng::Transform& button, TutorialType type, eng::Vector2 size) {
+  // The guide itself stays active to hear the tutorial; only its highlight is shown and hidden.
+  eng::RectTransform& holder = eng::UIBuilder::CreateRect("TutorialGuide", button, {}, size);
+  eng::Image& glow = UIPopupLook::Panel(holder.GetTransform(), "Highlight", {}, size, eng::Color(1.0f, 0.92f, 0.3f, 0.55f));
+  glow.SetRaycastTarget(false);
+  eng::Tweens::Fade(glow, 0.1f, 0.6f).SetLoops(-1, eng::LoopType::Yoyo);
+  // Enabled once it knows its tutorial and highlight.
+  holder.GetGameObject().SetActive(false);
+  UITutorialGuide& guide = holder.GetGameObject().AddComponent<UITutorialGuide>();
+  guide.type = type;
+  guide.root = glow.GetGameObject();
+  holder.GetGameObject().SetActive(true);
+  return guide;
+}
 
 void UITutorialGuide::OnEnable() {
   if (eng::GameObject* shown = root.Get()) shown->SetActive(!Tutorial::IsCompleted(type));

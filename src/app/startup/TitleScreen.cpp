@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup/AppBootstrap.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -109,6 +110,7 @@ AppBootstrap& TitleScreen::Build() {
   other.Rect().Set({1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -30.0f}, {460.0f, 90.0f});
   Label(other.GetTransform(), "Label", {}, {440.0f, 90.0f}, texts.Get("CONTEXT_BOOTSTRAP_LOGIN_AS_ANOTHER_ACCOUNT"), 34.0f);
   auto& button = other.GetGameObject().AddComponent<eng::Button>();
+  UITapFeedback::Place(other.GetGameObject());
 
   AppBootstrap& bootstrap = canvas.GetGameObject().AddComponent<AppBootstrap>();
   bootstrap.pressAnyKeyObj = prompt.GetGameObject();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/UITapFeedback.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/gfx/Bitmap.h"
@@ -82,5 +83,6 @@ eng::Button& UIPopupLook::TextButton(eng::Transform& parent, const std::string& 
   text.SetText(label);
   text.SetOutlineWidth(2.0f);
   button.onClick.AddListener(std::move(onClick));
+  UITapFeedback::Place(image.GetGameObject());
   return button;
 }

@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include "app/hud/UIBadge.h"
+#include "app/hud/UITutorialGuide.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -125,17 +128,21 @@ MainView& MainView::Create(eng::Transform& parent) {
                                                eng::Color(0.95f, 0.6f, 0.15f, 1.0f), [self] {
                                                  if (self) self->OnClickStartGame();
                                                });
+  UITapFeedback::Place(start.GetGameObject(), UIButtonSound::Type::Big);
+  UITutorialGuide::Place(start.GetTransform(), TutorialType::GameStart, {580.0f, 170.0f});
   view.startBattleButton = start;
   view.startBattleButtonText = start.GetGameObject().GetComponentInChildren<eng::Text>(true);
-  UIPopupLook::TextButton(rect.GetTransform(), "MissionButton", {760.0f, -380.0f}, {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_MISSION"),
+  eng::Button& mission = UIPopupLook::TextButton(rect.GetTransform(), "MissionButton", {760.0f, -380.0f}, {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_MISSION"),
                           UIPopupLook::ConfirmColor, [self] {
                             if (self) self->OnClickMission();
                           });
+  UIBadge::Place(mission.GetTransform(), BadgeType::CompletableMission, {106.0f, 46.0f});
   eng::Button& event = UIPopupLook::TextButton(rect.GetTransform(), "EventMissionButton", {760.0f, -230.0f},
                                                {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_EVENT_MISSION"),
                                                eng::Color(0.75f, 0.3f, 0.8f, 1.0f), [self] {
                                                  if (self) self->OnClickEvent();
                                                });
+  UIBadge::Place(event.GetTransform(), BadgeType::CompletableEventMission, {106.0f, 46.0f});
   event.GetGameObject().SetActive(false);
   view.eventMissionBtn = event.GetGameObject();
   return view;

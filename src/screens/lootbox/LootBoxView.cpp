@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/hud/UIBadge.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
@@ -84,13 +85,15 @@ std::function<void()> On(const eng::Handle<LootBoxView>& self, Click click) {
 
 // A button with its caption above and a second line (a price, a count) below; the second line.
 eng::Text& TwoLineButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
-                         const std::string& caption, eng::Color color, std::function<void()> onClick) {
+                         const std::string& caption, eng::Color color, std::function<void()> onClick,
+                         BadgeType badge = BadgeType::None) {
   eng::Button& button = UIPopupLook::TextButton(parent, name, position, {500.0f, 130.0f}, "", color, std::move(onClick));
   eng::Text& title = UIPopupLook::Label(button.GetTransform(), "Caption", {0.0f, 24.0f}, {480.0f, 60.0f}, 40.0f);
   title.SetRaycastTarget(false);
   title.SetText(caption);
   eng::Text& second = UIPopupLook::Label(button.GetTransform(), "Value", {0.0f, -30.0f}, {480.0f, 50.0f}, 34.0f, CostColor);
   second.SetRaycastTarget(false);
+  if (badge != BadgeType::None) UIBadge::Place(button.GetTransform(), badge, {230.0f, 45.0f});
   return second;
 }
 
@@ -100,6 +103,7 @@ struct BoxColumn {
   std::string_view titleKey;
   eng::Color color;
   Click one, ten, ad, guide;
+  BadgeType oneBadge, tenBadge;
 };
 
 }  // namespace
@@ -116,10 +120,10 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
   const BoxColumn columns[] = {
       {-480.0f, "Normal", "CONTEXT_NORMAL_LOOT_BOX", NormalColor, &LootBoxView::OnClickOpenNormalLootBox_1,
        &LootBoxView::OnClickOpenNormalLootBox_10, &LootBoxView::OnClickOpenNormalLootBoxWithAd,
-       &LootBoxView::OnClickGuide_Normal},
+       &LootBoxView::OnClickGuide_Normal, BadgeType::CanOpenNormalLootBox1, BadgeType::CanOpenNormalLootBox10},
       {480.0f, "Premium", "CONTEXT_PREMIUM_LOOT_BOX", PremiumColor, &LootBoxView::OnClickOpenPremiumLootBox_1,
        &LootBoxView::OnClickOpenPremiumLootBox_10, &LootBoxView::OnClickOpenPremiumLootBoxWithAd,
-       &LootBoxView::OnClickGuide_Premium},
+       &LootBoxView::OnClickGuide_Premium, BadgeType::CanOpenPremiumLootBox1, BadgeType::CanOpenPremiumLootBox10},
   };
   eng::Handle<eng::Text>* labels[2][3] = {
       {&view.normalBoxCostText, &view.normal10BoxCostText, &view.remainedNormalBoxAdViewCount},
@@ -133,9 +137,9 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
     UIPopupLook::Label(box, "Title", {0.0f, 300.0f}, {520.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
         .SetText(texts.Get(column.titleKey));
     *labels[index][0] = TwoLineButton(box, "Open1", {0.0f, 160.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_1"), column.color,
-                                      On(self, column.one));
+                                      On(self, column.one), column.oneBadge);
     *labels[index][1] = TwoLineButton(box, "Open10", {0.0f, 20.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_10"),
-                                      column.color, On(self, column.ten));
+                                      column.color, On(self, column.ten), column.tenBadge);
     *labels[index][2] = TwoLineButton(box, "OpenWithAd", {0.0f, -120.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_WITH_AD"),
                                       AdColor, On(self, column.ad));
     UIPopupLook::TextButton(box, "Guide", {0.0f, -265.0f}, {500.0f, 100.0f}, texts.Get("CONTEXT_LOOT_BOX_GUIDE"),

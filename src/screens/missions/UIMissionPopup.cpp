@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/hud/UIBadge.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/widgets/UITabItem.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
@@ -26,7 +28,7 @@ const eng::Color TabOnColor{0.3f, 0.55f, 0.95f, 1.0f};
 const eng::Color TabOffColor{0.22f, 0.25f, 0.33f, 1.0f};
 const eng::Color CaptionColor{1.0f, 0.8f, 0.45f, 1.0f};
 
-void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::string& label) {
+void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::string& label, BadgeType badge) {
   constexpr eng::Vector2 size{360.0f, 90.0f};
   eng::RectTransform& button = eng::UIBuilder::CreateRect("Tab" + std::to_string(type), row, position, size);
   // The whole button takes the tap.
@@ -37,9 +39,11 @@ void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 38.0f).SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
+  UITapFeedback::Place(button.GetGameObject());
   item.type = type;
   item.onObj = &on.GetGameObject();
   item.offObj = &off.GetGameObject();
+  UIBadge::Place(button.GetTransform(), badge, {size.x * 0.5f - 20.0f, size.y * 0.5f - 16.0f});
 }
 
 template <class Page>
@@ -80,8 +84,10 @@ void UIMissionPopup::RegisterTemplate() {
     auto& normal = AddPage<UINormalMissionTab>(body, "NormalPage", NormalTab, {0.0f, -60.0f}, {1160.0f, 700.0f});
 
     eng::RectTransform& row = eng::UIBuilder::CreateRect("Tabs", body, {0.0f, 320.0f}, {760.0f, 90.0f});
-    TabButton(row.GetTransform(), DailyTab, {-190.0f, 0.0f}, texts.Get("CONTEXT_MISSION_DAILY"));
-    TabButton(row.GetTransform(), NormalTab, {190.0f, 0.0f}, texts.Get("CONTEXT_MISSION_NORMAL"));
+    TabButton(row.GetTransform(), DailyTab, {-190.0f, 0.0f}, texts.Get("CONTEXT_MISSION_DAILY"),
+              BadgeType::CompletableDailyMission);
+    TabButton(row.GetTransform(), NormalTab, {190.0f, 0.0f}, texts.Get("CONTEXT_MISSION_NORMAL"),
+              BadgeType::CompletableNormalMission);
     auto& tabs = row.GetGameObject().AddComponent<UITab>();
     tabs.tab = std::make_shared<TabVariable>(DailyTab);
     tabs.contexts = {eng::Handle<UITabContext>(daily), eng::Handle<UITabContext>(normal)};

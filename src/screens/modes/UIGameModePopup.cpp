@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/hud/UITutorialGuide.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
@@ -167,8 +168,9 @@ void UIGameModePopup::RegisterTemplate() {
 
     // Ranked battles, with the coin charge they spend.
     constexpr float left = -340.0f;
-    UIPopupLook::TextButton(body, "Pvp", {left, 190.0f}, {600.0f, 170.0f}, texts.Get("CONTEXT_GAME_MODE_PVP"), PvpColor,
-                            on(&UIGameModePopup::OnClickPvp));
+    eng::Button& pvp = UIPopupLook::TextButton(body, "Pvp", {left, 190.0f}, {600.0f, 170.0f},
+                                               texts.Get("CONTEXT_GAME_MODE_PVP"), PvpColor, on(&UIGameModePopup::OnClickPvp));
+    UITutorialGuide::Place(pvp.GetTransform(), TutorialType::Dual, {620.0f, 190.0f});
     UIPopupLook::Label(body, "CoinCaption", {left, 70.0f}, {600.0f, 50.0f}, 32.0f, CaptionColor)
         .SetText(texts.Get("CONTEXT_GAME_MODE_COIN_CHARGE"));
     eng::UIBuilder::CreateImage("CoinGaugeBack", body, {left, 15.0f}, {520.0f, 50.0f}, GaugeBackColor)

@@ -4,6 +4,7 @@
 
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UITabItem.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/localization/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIBuilder.h"
@@ -65,6 +66,7 @@ UIToggle& SettingLook::Toggle(eng::Transform& parent, const std::string& name, e
   off.SetRaycastTarget(false);
   UIPopupLook::Label(off.GetTransform(), "Label", {}, size, 30.0f).SetText("OFF");
   auto& toggle = track.GetGameObject().AddComponent<UIToggle>();
+  UITapFeedback::Place(track.GetGameObject());
   toggle.onObj = &on.GetGameObject();
   toggle.offObj = &off.GetGameObject();
   toggle.Refresh();
@@ -82,6 +84,7 @@ void SettingLook::TabButton(eng::Transform& row, int type, eng::Vector2 position
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 36.0f).SetText(Text(labelKey));
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
+  UITapFeedback::Place(button.GetGameObject());
   item.type = type;
   item.onObj = &on.GetGameObject();
   item.offObj = &off.GetGameObject();

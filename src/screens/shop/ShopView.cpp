@@ -8,6 +8,7 @@
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UITabItem.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/localization/Localization.h"
 #include "net/GameClient.h"
 #include "net/sdk/Auth.h"
@@ -66,6 +67,7 @@ void TabButton(eng::Transform& row, ShopViewTab type, float x, const std::string
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 38.0f).SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
+  UITapFeedback::Place(button.GetGameObject());
   item.type = static_cast<int>(type);
   item.onObj = &on.GetGameObject();
   item.offObj = &off.GetGameObject();

@@ -6,6 +6,7 @@
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/widgets/UITabItem.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -49,6 +50,7 @@ void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 34.0f).SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
+  UITapFeedback::Place(button.GetGameObject());
   item.type = type;
   item.onObj = &on.GetGameObject();
   item.offObj = &off.GetGameObject();

@@ -2,6 +2,7 @@
 
 #include "HudWorld.h"
 #include "app/widgets/RichTextExtensions.h"
+#include "app/widgets/UISound.h"
 #include "platform/ui/CanvasGroup.h"
 #include "protocol.pb.h"
 
@@ -183,3 +184,32 @@ TEST_F(HudWidgetsTest, TheNoticeShowsTheFirstNoticeAndHidesWithoutOne) {
 }
 
 }  // namespace
+
+TEST_F(HudWidgetsTest, EveryButtonOfTheHudClicksAndTheButtonsPunchTheMenuItemsClickBig) {
+  std::vector<std::string> sounds;
+  UISound::SetPlayer([&sounds](const std::string& key) { sounds.push_back(key); });
+  struct Case {
+    const eng::GameObject* button;
+    const char* sound;
+    bool punches;
+  };
+  const Case cases[] = {
+      {&Child(top, "MailButton"), UISound::BasicClick, true},
+      {&Child(top, "ChatButton"), UISound::BasicClick, true},
+      {&Child(menu, "AvatarButton"), UISound::BasicClick, true},
+      // The menu items punch their icons when their view arrives, not themselves on a tap.
+      {&Item(ViewType::Shop).GetGameObject(), UISound::BigMenuClick, false},
+      {&Item(ViewType::Card).GetGameObject(), UISound::BigMenuClick, false},
+      // Last: the side menu it opens covers the screen.
+      {&Child(menu, "SideMenuButton"), UISound::BasicClick, true},
+  };
+  for (const Case& c : cases) {
+    sounds.clear();
+    Tap(*c.button);
+    EXPECT_EQ(sounds, (std::vector<std::string>{c.sound})) << c.button->Name();
+    EXPECT_EQ(c.button->GetTransform().LocalScale().x != 1.0f, c.punches) << c.button->Name();
+    harness.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(c.button->GetTransform().LocalScale().x, 1.0f) << c.button->Name() << " springs back";
+  }
+  UISound::SetPlayer(nullptr);
+}

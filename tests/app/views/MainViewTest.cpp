@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/hud/UIBadge.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/MainView.h"
 #include "app/views/ViewWorld.h"
+#include "app/widgets/UISound.h"
 #include "foundation/balance/BalanceData.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/utils/Tutorial.h"
@@ -63,10 +65,32 @@ TEST_F(MainViewTest, TheStartButtonFollowsMatchmaking) {
 TEST_F(MainViewTest, TappingStartOpensTheGameModesAndCompletesThatTutorialStep) {
   std::vector<int> tutorials;
   auto listening = EventBus::Instance().tutorialCompleted.Subscribe([&](int t) { tutorials.push_back(t); });
+  std::vector<std::string> sounds;
+  UISound::SetPlayer([&sounds](const std::string& key) { sounds.push_back(key); });
+  // The flag goes to a folder of this test's own.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cardlane-appui-tutorial";
+  eng::AppPaths::SetDataFolder(folder);
+  Tutorial::SetComplete(TutorialType::GameStart, false);
+  const eng::GameObject& guide = Child(view, "Highlight");
   manager.ChangeView(ViewType::Main, true);
+  EXPECT_TRUE(guide.ActiveSelf()) << "a new player is shown the start button";
   Tap(view.startBattleButton->GetGameObject());
   EXPECT_EQ(gameModes, 1);
   EXPECT_EQ(tutorials, std::vector<int>{static_cast<int>(TutorialType::GameStart)});
+  EXPECT_EQ(sounds, std::vector<std::string>{UISound::BigMenuClick});
+  EXPECT_FALSE(guide.ActiveSelf());
+  EXPECT_TRUE(Tutorial::IsCompleted(TutorialType::GameStart)) << "stored for the next start";
+  UISound::SetPlayer(nullptr);
+  eng::AppPaths::SetDataFolder({});
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainViewTest, TheMissionButtonsCarryTheMissionBadges) {
+  const auto badge = [this](std::string_view button) {
+    return Child(view, button).GetTransform().Find("Badge")->GetGameObject().GetComponent<UIBadge>();
+  };
+  EXPECT_EQ(badge("MissionButton")->type, BadgeType::CompletableMission);
+  EXPECT_EQ(badge("EventMissionButton")->type, BadgeType::CompletableEventMission);
 }
 
 TEST_F(MainViewTest, EnteringTheViewOrLoggingInAgainAsksForItsData) {

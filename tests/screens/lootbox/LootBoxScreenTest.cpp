@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hud/UIBadge.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "app/startup/AppScenes.h"
@@ -369,3 +370,32 @@ TEST_F(LootBoxRevealTest, NewHeroPopupShowsTheCardAndServesTheRewardPopupsLink) 
 }
 
 }  // namespace
+
+TEST_F(LootBoxViewTest, EachPayButtonsBadgeLightsWhileThePlayerCanAffordItsBoxes) {
+  const auto lit = [this](const char* box, const char* button) {
+    const eng::Transform* badge = BoxButton(view, box, button).GetTransform().Find("Badge");
+    if (badge == nullptr) throw std::logic_error(std::string("no badge on ") + box + "/" + button);
+    return badge->GetGameObject().GetComponent<UIBadge>()->dot->ActiveSelf();
+  };
+  struct Case {
+    int coin, crystal;
+    bool normal1, normal10, premium1, premium10;
+  };
+  // One normal box costs 100 coins, one premium box 2,500 crystals.
+  const Case cases[] = {
+      {99, 2499, false, false, false, false},
+      {100, 2500, true, false, true, false},
+      {999, 24999, true, false, true, false},
+      {1000, 25000, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.coin) + " coins, " + std::to_string(c.crystal) + " crystals");
+    session().SetCoin(c.coin);
+    session().SetCrystal(c.crystal);
+    EXPECT_EQ(lit("Normal", "Open1"), c.normal1);
+    EXPECT_EQ(lit("Normal", "Open10"), c.normal10);
+    EXPECT_EQ(lit("Premium", "Open1"), c.premium1);
+    EXPECT_EQ(lit("Premium", "Open10"), c.premium10);
+  }
+  EXPECT_EQ(BoxButton(view, "Normal", "OpenWithAd").GetTransform().Find("Badge"), nullptr);
+}
