@@ -1,5 +1,6 @@
 #include "screens/cards/CardView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/ui/UIAlerter.h"
@@ -320,6 +321,9 @@ CardView& CardView::Create(eng::Transform& parent) {
   deckRoot.GetGameObject().SetActive(true);
   view.deck = deck;
   view.deckSlot = deck.selectedDeck;
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  const int slots = balance != nullptr ? std::max(1, balance->Common()->maxDeck) : 1;
+  DeckLook::SlotTabs(root, "DeckSlots", {-490.0f, 420.0f}, slots, deck.selectedDeck);
 
   // The collection: owned, reachable and locked cards in one scrolling column.
   view.unlockedCardText = Caption(root, "UnlockedCardCount", {-760.0f, 150.0f}, {360.0f, 50.0f}, 32.0f);

@@ -1,6 +1,8 @@
 #include "screens/decks/DeckLook.h"
 
 #include "app/ui/UIPopupLook.h"
+#include "app/widgets/UITabItem.h"
+#include "app/widgets/UITapFeedback.h"
 #include "foundation/presentation/PresentationTables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -28,7 +30,36 @@ UICardList& AddList(eng::GameObject& object, UICardList::Selection selection, st
   return list;
 }
 
+constexpr eng::Vector2 SlotTabSize{110.0f, 56.0f};
+const eng::Color SlotOnColor{0.95f, 0.6f, 0.15f, 1.0f};
+const eng::Color SlotOffColor{0.22f, 0.25f, 0.33f, 1.0f};
+
 }  // namespace
+
+UITab& DeckLook::SlotTabs(eng::Transform& parent, const std::string& name, eng::Vector2 position, int slots,
+                          std::shared_ptr<TabVariable> slot) {
+  eng::RectTransform& row = eng::UIBuilder::CreateRect(name, parent, position, SlotTabSize);
+  for (int number = 1; number <= slots; ++number) {
+    const eng::Vector2 at{static_cast<float>(number - 1) * (SlotTabSize.x + Spacing), 0.0f};
+    // The tab's clear face takes the tap, whichever of its two looks shows.
+    eng::Image& tab = eng::UIBuilder::CreateImage("Slot" + std::to_string(number), row.GetTransform(), at, SlotTabSize,
+                                                  eng::Color::clear);
+    eng::Image& on = UIPopupLook::Panel(tab.GetTransform(), "On", {}, SlotTabSize, SlotOnColor);
+    on.SetRaycastTarget(false);
+    eng::Image& off = UIPopupLook::Panel(tab.GetTransform(), "Off", {}, SlotTabSize, SlotOffColor);
+    off.SetRaycastTarget(false);
+    UIPopupLook::Label(tab.GetTransform(), "Label", {}, SlotTabSize, 34.0f).SetText(std::to_string(number));
+    auto& item = tab.GetGameObject().AddComponent<UITabItem>();
+    item.type = number;
+    item.onObj = &on.GetGameObject();
+    item.offObj = &off.GetGameObject();
+    UITapFeedback::Place(tab.GetGameObject());
+  }
+  auto& tabs = row.GetGameObject().AddComponent<UITab>();
+  tabs.tab = std::move(slot);
+  tabs.Initialize();
+  return tabs;
+}
 
 UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                               std::shared_ptr<UICardListEvent> selected, float scale) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/widgets/TabVariable.h"
+#include "app/widgets/UITab.h"
 #include "foundation/events/EventClasses.h"
 #include "platform/math/Vector2.h"
 #include "screens/cards/UICardInfo.h"
@@ -28,6 +30,10 @@ class DeckLook {
                                         eng::Vector2 size);
   // A caption inside a scrolling column.
   static eng::Text& Header(eng::Transform& content, const std::string& name, const std::string& text, float width);
+  // One tab per deck slot, numbered from 1 as the server counts slots, side by side from
+  // `position` (the first tab's centre); a tap shows that slot through `slot`.
+  static UITab& SlotTabs(eng::Transform& parent, const std::string& name, eng::Vector2 position, int slots,
+                         std::shared_ptr<TabVariable> slot);
   // A lone tile that is not part of a list: its taps and drags go to its drag area.
   static UICardInfo& Tile(eng::Transform& parent, const std::string& name, eng::Vector2 position);
 };

@@ -24,11 +24,12 @@
 
 // CardWorld with the overlays (popups, toasts), the card and deck templates, and a logged-in player
 // who holds 500 gold, reached league tier 2, plays deck slot 0 {Knight, Archer} and also owns Rogue
-// and Giant. Every request the screens send waits in `sent` for the test to answer.
+// and Giant; the balance has three deck slots. Every request the screens send waits in `sent` for the test to answer.
 class CardScreenWorld : public CardWorld {
  protected:
   CardScreenWorld() {
     balance->common.deckSize = 4;
+    balance->common.maxDeck = 3;
     balance->common.maxPreferredCards = 2;
     LoadBalance();
     Login();

@@ -57,6 +57,31 @@ class CardViewTest : public CardScreenWorld {
     view.Refresh();
   }
 
+  // Taps the centre of a shipped object through the pointer events; the frame after handles it.
+  void Tap(const eng::GameObject& object) {
+    harness.Step();
+    const auto corners = object.GetComponent<eng::RectTransform>()->GetWorldCorners();
+    pointer.Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    harness.Step();
+  }
+  eng::GameObject& Child(std::string_view name) const {
+    eng::Transform* found = view.GetTransform().FindRecursive(name);
+    if (found == nullptr) throw std::logic_error("no child " + std::string(name));
+    return found->GetGameObject();
+  }
+  eng::GameObject& SlotTab(int slot) const { return Child("UITabItem: " + std::to_string(slot)); }
+  bool SlotTabOn(int slot) const { return SlotTab(slot).GetTransform().Find("On")->GetGameObject().ActiveSelf(); }
+  // The server's numbering: slots 1 to 3, the first one {Knight, Archer} and the main deck, the
+  // second {Rogue, Giant}, the third still empty.
+  void UseServerSlots() {
+    session().UpdateDeck(Core::Deck{"user", 1, SharedList<std::string>({"k", "a"})});
+    session().UpdateDeck(Core::Deck{"user", 2, SharedList<std::string>({"r", "g"})});
+    session().UpdateDeck(Core::Deck{"user", 3, SharedList<std::string>(std::vector<std::string>{})});
+    session().SetMainDeck(1);
+    view.Refresh();
+    Settle();
+  }
+
   CardView& view;
 };
 
@@ -407,3 +432,84 @@ TEST_F(CardScreensTest, UntilItsFirstArrivalTheScreenShowsItsSpinnerAndNoCard) {
 }
 
 }  // namespace
+
+TEST_F(CardViewTest, TheSlotTabsShowEachDeckAndMakeTheChosenOneTheMainDeck) {
+  UseServerSlots();
+  EXPECT_TRUE(SlotTabOn(1));
+  EXPECT_FALSE(SlotTabOn(2));
+  EXPECT_FALSE(SlotTabOn(3));
+  EXPECT_EQ(Types(DeckList()), (std::vector<int>{Knight, Archer}));
+  EXPECT_TRUE(sent.empty());
+
+  Tap(SlotTab(2));
+  EXPECT_EQ(sounds, std::vector<std::string>{UISound::BasicClick});
+  ASSERT_EQ(SentNames(), (std::vector<std::string>{"ChangeMainDeckReq"}));
+  EXPECT_EQ(MessageOf<Protocol::ChangeMainDeckReq>(*sent.front()).slot(), 2);
+  Protocol::ChangeMainDeckRes changed;
+  changed.set_slot(2);
+  Answer(*sent.front(), changed);
+  Settle();
+  EXPECT_EQ(session().MainDeck(), 2);
+  EXPECT_TRUE(SlotTabOn(2));
+  EXPECT_FALSE(SlotTabOn(1));
+  EXPECT_EQ(Types(DeckList()), (std::vector<int>{Rogue, Giant}));
+  // The owned list holds the cards outside the shown deck.
+  EXPECT_EQ(Types(*view.ownedCardList), (std::vector<int>{Archer, Knight}));
+  ASSERT_NE(view.SelectedCard(), nullptr);
+  EXPECT_EQ(view.SelectedCard()->Source()._id, "r");
+
+  // The main deck's own tab only redraws.
+  sent.clear();
+  Tap(SlotTab(2));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(Types(DeckList()), (std::vector<int>{Rogue, Giant}));
+
+  // Coming back to the screen shows the main deck, now the second.
+  view.OnShow();
+  Settle();
+  EXPECT_TRUE(SlotTabOn(2));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(CardViewTest, AnotherSlotsDeckIsEditedInItsOwnSlot) {
+  UseServerSlots();
+  Tap(SlotTab(3));
+  ASSERT_EQ(SentNames(), (std::vector<std::string>{"ChangeMainDeckReq"}));
+  EXPECT_TRUE(Types(DeckList()).empty());
+  EXPECT_EQ(view.deck->averageCostText->GetText(), LocalizationUtils::Format("CONTEXT_AVERAGE_COST", 0.0f));
+  EXPECT_EQ(Types(*view.ownedCardList).size(), 4u) << "every owned card can go into an empty deck";
+
+  Select(*view.ownedCardList, Giant);
+  view.OnClickUse();
+  const UIDeckChangePopup* popup = Open<UIDeckChangePopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->selectedSlot->Value(), 3);
+}
+
+TEST_F(CardViewTest, ARefusedMainDeckChangeLeavesTheMainDeckAsItWas) {
+  UseServerSlots();
+  Tap(SlotTab(2));
+  ASSERT_EQ(sent.size(), 1u);
+  Refuse(*sent.front(), Protocol::DeckNotFound);
+  Settle();
+  EXPECT_EQ(session().MainDeck(), 1);
+  // The deck shown stays viewable; the next visit comes back to the main deck.
+  EXPECT_EQ(Types(DeckList()), (std::vector<int>{Rogue, Giant}));
+  sent.clear();
+  view.OnShow();
+  Settle();
+  EXPECT_TRUE(SlotTabOn(1));
+  EXPECT_EQ(Types(DeckList()), (std::vector<int>{Knight, Archer}));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(CardViewTest, TheScreensButtonsClickAndPunchWhenTapped) {
+  Settle();
+  eng::GameObject& sort = Child("Sort");
+  Tap(sort);
+  EXPECT_EQ(sounds, std::vector<std::string>{UISound::BasicClick});
+  EXPECT_EQ(view.CurrentSortOrder(), UICardList::SortOrder::Ascend) << "the tap still sorts";
+  EXPECT_NE(sort.GetTransform().LocalScale().x, 1.0f);
+  Settle();
+  EXPECT_FLOAT_EQ(sort.GetTransform().LocalScale().x, 1.0f);
+}
