@@ -67,12 +67,12 @@ TEST_F(MainViewTest, TappingStartOpensTheGameModesAndCompletesThatTutorialStep) 
   auto listening = EventBus::Instance().tutorialCompleted.Subscribe([&](int t) { tutorials.push_back(t); });
   std::vector<std::string> sounds;
   UISound::SetPlayer([&sounds](const std::string& key) { sounds.push_back(key); });
-  // The flag goes to a folder of this test's own.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cardlane-appui-tutorial";
-  eng::AppPaths::SetDataFolder(folder);
   Tutorial::SetComplete(TutorialType::GameStart, false);
   const eng::GameObject& guide = Child(view, "Highlight");
   manager.ChangeView(ViewType::Main, true);
+  // The guide reads the flag when it is enabled.
+  view.GetGameObject().SetActive(false);
+  view.GetGameObject().SetActive(true);
   EXPECT_TRUE(guide.ActiveSelf()) << "a new player is shown the start button";
   Tap(view.startBattleButton->GetGameObject());
   EXPECT_EQ(gameModes, 1);
@@ -81,8 +81,7 @@ TEST_F(MainViewTest, TappingStartOpensTheGameModesAndCompletesThatTutorialStep) 
   EXPECT_FALSE(guide.ActiveSelf());
   EXPECT_TRUE(Tutorial::IsCompleted(TutorialType::GameStart)) << "stored for the next start";
   UISound::SetPlayer(nullptr);
-  eng::AppPaths::SetDataFolder({});
-  std::filesystem::remove_all(folder);
+  Tutorial::SetComplete(TutorialType::GameStart, false);
 }
 
 TEST_F(MainViewTest, TheMissionButtonsCarryTheMissionBadges) {
