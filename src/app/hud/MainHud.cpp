@@ -11,23 +11,22 @@
 #include "app/hud/UINoticeWidget.h"
 #include "app/hud/UISideMenu.h"
 #include "app/hud/UITopBar.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UIButtonSound.h"
 #include "app/widgets/UIWidgetManager.h"
+#include "foundation/core/GameResource.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace {
-
-const eng::Color BarColor(0.12f, 0.14f, 0.22f, 0.92f);
-const eng::Color GoldColor(0.95f, 0.78f, 0.25f, 1.0f);
-const eng::Color CoinColor(0.8f, 0.82f, 0.86f, 1.0f);
-const eng::Color CrystalColor(0.45f, 0.75f, 1.0f, 1.0f);
-const eng::Color PressedColor(0.95f, 0.6f, 0.15f, 1.0f);
 
 std::string Text(std::string_view key) { return Localization::Current().Get(key); }
 
@@ -39,75 +38,142 @@ std::function<void()> Bind(T& owner, void (T::*handler)()) {
   };
 }
 
-void AddBadge(eng::Transform& button, BadgeType type, eng::Vector2 at) { UIBadge::Place(button, type, at); }
+// Sizes of the bars' pieces; the bars' heights are the screen zones'.
+constexpr float ControlHeight = 70.0f;
+constexpr float NameWidth = 260.0f;
+constexpr float CounterWidth = 240.0f;
+constexpr float CounterGap = 10.0f;
+constexpr float BarButtonWidth = 130.0f;
+constexpr float MenuSideWidth = 140.0f;
+constexpr float MenuItemWidth = 230.0f;
+constexpr float MenuItemMinWidth = 160.0f;
+constexpr float SidePanelWidth = 400.0f;
+constexpr float SideButtonHeight = 110.0f;
 
-// A currency counter: its icon, the amount, and a "+" to buy more when buying is wired.
-eng::Text& Counter(eng::Transform& bar, const std::string& name, float x, eng::Color color,
+// Pins a badge on the top-right corner of what it marks, clear of its label, so it moves with
+// the button's size.
+void AddBadge(eng::Transform& button, BadgeType type) {
+  UIBadge& badge = UIBadge::Place(button, type, {});
+  const float out = Palette::BadgeSize.x * 0.35f;
+  ScreenZones::Pin(*badge.GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {out, out}, Palette::BadgeSize);
+}
+
+eng::RectTransform& RectOf(eng::Component& part) { return *part.GetComponent<eng::RectTransform>(); }
+
+// A currency counter: its icon on the left, a "+" to buy more on the right, the amount between.
+eng::Text& Counter(eng::Transform& bar, const std::string& name, float left, GameResourceCategory currency,
                    std::function<void()> onBuy) {
-  eng::Image& panel = UIPopupLook::Panel(bar, name, {x, 0.0f}, {300.0f, 70.0f});
-  eng::UIBuilder::CreateImage("Icon", panel.GetTransform(), {-120.0f, 0.0f}, {48.0f, 48.0f}, color)
-      .SetRaycastTarget(false);
-  eng::Text& amount = UIPopupLook::Label(panel.GetTransform(), "Amount", {0.0f, 0.0f}, {180.0f, 60.0f}, 34.0f);
-  UIPopupLook::TextButton(panel.GetTransform(), "Buy", {120.0f, 0.0f}, {56.0f, 56.0f}, "+", UIPopupLook::ConfirmColor,
-                          std::move(onBuy));
+  constexpr float IconSize = 36.0f;
+  constexpr float BuySize = 40.0f;
+  constexpr float Inner = 4.0f;
+  eng::Image& panel = UIPopupLook::Panel(bar, name, {}, {}, Palette::Row);
+  ScreenZones::Pin(RectOf(panel), ScreenZones::Left, {left, 0.0f}, {CounterWidth, ControlHeight - 6.0f});
+  eng::Transform& t = panel.GetTransform();
+  eng::Image& icon = UIPopupLook::ResourceIcon(t, "Icon", currency, {IconSize, IconSize});
+  ScreenZones::Pin(RectOf(icon), ScreenZones::Left, {Inner, 0.0f}, {IconSize, IconSize});
+  eng::Button& buy = UIPopupLook::TextButton(t, "Buy", {}, {BuySize, BuySize}, "+", Palette::Confirm, std::move(onBuy));
+  ScreenZones::Pin(RectOf(buy), ScreenZones::Right, {-Inner, 0.0f}, {BuySize, BuySize});
+  eng::Text& amount = UIPopupLook::Label(t, "Amount", {}, {}, Palette::CaptionFont);
+  ScreenZones::Inset(amount.Rect(), Inner + IconSize + Inner, Inner + BuySize + Inner, 0.0f, 0.0f);
   return amount;
 }
 
 void BuildTopBar(eng::Transform& hud) {
-  eng::Image& bar = eng::UIBuilder::CreateImage("UITopBar", hud, {0.0f, 490.0f}, {1920.0f, 100.0f}, BarColor);
+  eng::Image& bar = eng::UIBuilder::CreateImage("UITopBar", hud, {}, {}, Palette::Bar);
+  ScreenZones::SpanTop(bar.Rect(), ScreenZones::TopBarHeight);
   UITopBar& top = bar.GetGameObject().AddComponent<UITopBar>();
   top.shopTab = HudLinks::ShopTab();
   eng::Transform& t = bar.GetTransform();
-  top.nameText = UIPopupLook::Label(t, "Name", {-700.0f, 0.0f}, {420.0f, 70.0f}, 36.0f);
-  top.goldText = Counter(t, "Gold", -250.0f, GoldColor, Bind(top, &UITopBar::OnClickBuyGold));
-  top.coinText = Counter(t, "Coin", 80.0f, CoinColor, Bind(top, &UITopBar::OnClickBuyCoin));
-  top.crystalText = Counter(t, "Crystal", 410.0f, CrystalColor, Bind(top, &UITopBar::OnClickBuyCrystal));
-  eng::Button& mail = UIPopupLook::TextButton(t, "MailButton", {680.0f, 0.0f}, {150.0f, 70.0f}, Text("CONTEXT_MAIL"),
-                                              UIPopupLook::ConfirmColor, Bind(top, &UITopBar::OnClickMail));
-  AddBadge(mail.GetTransform(), BadgeType::ExistsUnreadMail, {70.0f, 30.0f});
-  UIPopupLook::TextButton(t, "ChatButton", {860.0f, 0.0f}, {150.0f, 70.0f}, Text("CONTEXT_CHAT"),
-                          UIPopupLook::ConfirmColor, Bind(top, &UITopBar::OnClickChat));
+
+  // The name on the left, the counters after it, Mail and Chat in the right corner.
+  eng::Text& name = UIPopupLook::Label(t, "Name", {}, {}, Palette::NameFont);
+  ScreenZones::Pin(name.Rect(), ScreenZones::Left, {ScreenZones::Gap, 0.0f}, {NameWidth, ControlHeight});
+  name.SetAlignment(eng::TextAnchor::MiddleLeft);
+  top.nameText = name;
+  float x = ScreenZones::Gap + NameWidth + ScreenZones::Gap;
+  top.goldText = Counter(t, "Gold", x, GameResourceCategory::Gold, Bind(top, &UITopBar::OnClickBuyGold));
+  x += CounterWidth + CounterGap;
+  top.coinText = Counter(t, "Coin", x, GameResourceCategory::Coin, Bind(top, &UITopBar::OnClickBuyCoin));
+  x += CounterWidth + CounterGap;
+  top.crystalText = Counter(t, "Crystal", x, GameResourceCategory::Crystal, Bind(top, &UITopBar::OnClickBuyCrystal));
+
+  eng::Button& chat = UIPopupLook::TextButton(t, "ChatButton", {}, {}, Text("CONTEXT_CHAT"), Palette::Confirm,
+                                              Bind(top, &UITopBar::OnClickChat));
+  ScreenZones::Pin(RectOf(chat), ScreenZones::Right, {-ScreenZones::Gap, 0.0f}, {BarButtonWidth, ControlHeight});
+  eng::Button& mail = UIPopupLook::TextButton(t, "MailButton", {}, {}, Text("CONTEXT_MAIL"), Palette::Confirm,
+                                              Bind(top, &UITopBar::OnClickMail));
+  ScreenZones::Pin(RectOf(mail), ScreenZones::Right, {-(ScreenZones::Gap + BarButtonWidth + CounterGap), 0.0f},
+                   {BarButtonWidth, ControlHeight});
+  AddBadge(mail.GetTransform(), BadgeType::ExistsUnreadMail);
+  for (eng::Button* button : {&chat, &mail}) {
+    if (eng::Text* label = button->GetGameObject().GetComponentInChildren<eng::Text>()) label->SetFontSize(Palette::BodyFont);
+  }
 }
 
 eng::CanvasGroup& StateGroup(eng::Transform& item, const std::string& name, eng::Color color, float alpha) {
-  eng::Image& image = eng::UIBuilder::CreateImage(name, item, {}, {230.0f, 130.0f}, color);
+  eng::Image& image = UIPopupLook::Panel(item, name, {}, {}, color);
+  image.Rect().Stretch();
   image.SetRaycastTarget(false);
   eng::CanvasGroup& group = image.GetGameObject().AddComponent<eng::CanvasGroup>();
   group.SetAlpha(alpha);
   return group;
 }
 
-void BuildMenuItem(eng::Transform& menu, ViewType type, std::string_view key, float x, BadgeType badge) {
+void BuildMenuItem(eng::Transform& row, ViewType type, std::string_view key, BadgeType badge) {
   // The item's own graphic takes the taps; its states and icon only show.
-  eng::Image& item = eng::UIBuilder::CreateImage("Item" + std::to_string(static_cast<int>(type)), menu, {x, 0.0f},
-                                                 {230.0f, 130.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
+  eng::Image& item = eng::UIBuilder::CreateImage("Item" + std::to_string(static_cast<int>(type)), row, {},
+                                                 {MenuItemWidth, ScreenZones::BottomBarHeight - 10.0f}, Palette::Clear);
+  eng::LayoutElement& cell = item.GetGameObject().AddComponent<eng::LayoutElement>();
+  cell.SetMinSize(eng::RectTransform::Axis::Horizontal, MenuItemMinWidth);
+  cell.SetPreferredSize(eng::RectTransform::Axis::Horizontal, MenuItemWidth);
   eng::Transform& t = item.GetTransform();
   UIMainMenuItem& entry = item.GetGameObject().AddComponent<UIMainMenuItem>();
   entry.type = type;
   // The menu item punches its own icon when its view arrives, so it takes only the sound.
   item.GetGameObject().AddComponent<UIButtonSound>().type = UIButtonSound::Type::Big;
   entry.currentView = &ViewManager::CurrentViewVariable();
-  entry.normalState = StateGroup(t, "Normal", UIPopupLook::PanelColor, 1.0f);
-  entry.pressedState = StateGroup(t, "Pressed", PressedColor, 0.0f);
-  eng::RectTransform& icon = eng::UIBuilder::CreateRect("Icon", t, {}, {200.0f, 110.0f});
+  entry.normalState = StateGroup(t, "Normal", Palette::Panel, 1.0f);
+  entry.pressedState = StateGroup(t, "Pressed", Palette::Action, 0.0f);
+  eng::RectTransform& icon = eng::UIBuilder::CreateRect("Icon", t);
+  ScreenZones::Inset(icon, 6.0f, 6.0f, 6.0f, 6.0f);
   entry.iconObj = icon;
-  eng::Text& label = UIPopupLook::Label(icon.GetTransform(), "Label", {}, {200.0f, 60.0f}, 34.0f);
-  label.SetRaycastTarget(false);
+  eng::Text& label = UIPopupLook::Label(icon.GetTransform(), "Label", {}, {}, Palette::BodyFont);
+  label.Rect().Stretch();
   label.SetText(Text(key));
-  if (badge != BadgeType::None) AddBadge(t, badge, {95.0f, 45.0f});
+  if (badge != BadgeType::None) AddBadge(t, badge);
 }
 
 void BuildMainMenu(eng::Transform& hud) {
-  eng::Image& bar = eng::UIBuilder::CreateImage("UIMainMenu", hud, {0.0f, -470.0f}, {1920.0f, 140.0f}, BarColor);
+  eng::Image& bar = eng::UIBuilder::CreateImage("UIMainMenu", hud, {}, {}, Palette::Bar);
+  ScreenZones::SpanBottom(bar.Rect(), ScreenZones::BottomBarHeight);
   eng::Transform& t = bar.GetTransform();
   // Added before the items, so the items are under it when it collects them.
   UIMainMenu& menu = bar.GetGameObject().AddComponent<UIMainMenu>();
   menu.currentView = &ViewManager::CurrentViewVariable();
+  const float itemHeight = ScreenZones::BottomBarHeight - 10.0f;
 
-  eng::Button& avatar = UIPopupLook::TextButton(t, "AvatarButton", {-820.0f, 0.0f}, {140.0f, 130.0f}, "",
-                                                UIPopupLook::PanelColor, Bind(menu, &UIMainMenu::OnClickAvatar));
-  eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", avatar.GetTransform(), {}, {120.0f, 120.0f});
+  eng::Button& avatar = UIPopupLook::TextButton(t, "AvatarButton", {}, {}, "", Palette::Panel,
+                                                Bind(menu, &UIMainMenu::OnClickAvatar));
+  ScreenZones::Pin(RectOf(avatar), ScreenZones::Left, {ScreenZones::Gap, 0.0f}, {MenuSideWidth, itemHeight});
+  eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", avatar.GetTransform());
+  ScreenZones::Inset(art, 10.0f, 10.0f, 5.0f, 5.0f);
   menu.cardImage = art.GetGameObject().AddComponent<UISkeletonCardImage>();
+
+  eng::Button& side = UIPopupLook::TextButton(t, "SideMenuButton", {}, {}, "=", Palette::Panel,
+                                              Bind(menu, &UIMainMenu::OnClickOpenSideMenu));
+  ScreenZones::Pin(RectOf(side), ScreenZones::Right, {-ScreenZones::Gap, 0.0f}, {MenuSideWidth, itemHeight - 20.0f});
+
+  // The view entries share the width between the two corner buttons, narrower on a narrow screen.
+  eng::RectTransform& row = eng::UIBuilder::CreateRect("Items", t);
+  const float corner = ScreenZones::Gap + MenuSideWidth + ScreenZones::Gap;
+  ScreenZones::Inset(row, corner, corner, 5.0f, 5.0f);
+  eng::HorizontalLayoutGroup& layout = row.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>();
+  layout.SetSpacing(ScreenZones::Gap);
+  layout.SetChildAlignment(eng::TextAnchor::MiddleCenter);
+  layout.SetChildControlWidth(true);
+  layout.SetChildControlHeight(true);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(true);
 
   struct Entry {
     ViewType type;
@@ -121,21 +187,18 @@ void BuildMainMenu(eng::Transform& hud) {
       {ViewType::Shop, "CONTEXT_SHOP", BadgeType::ExistsSpecialShopAd},
       {ViewType::Rank, "CONTEXT_RANK", BadgeType::None},
   }};
-  float x = -500.0f;
-  for (const Entry& entry : entries) {
-    BuildMenuItem(t, entry.type, entry.key, x, entry.badge);
-    x += 250.0f;
-  }
-  UIPopupLook::TextButton(t, "SideMenuButton", {820.0f, 0.0f}, {140.0f, 110.0f}, "=", UIPopupLook::PanelColor,
-                          Bind(menu, &UIMainMenu::OnClickOpenSideMenu));
+  for (const Entry& entry : entries) BuildMenuItem(row.GetTransform(), entry.type, entry.key, entry.badge);
 }
 
 void BuildSideMenu(eng::Transform& hud) {
   // The whole screen, so a tap beside the panel closes it.
-  eng::Image& area = eng::UIBuilder::CreateImage("UISideMenu", hud, {}, {1920.0f, 1080.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.4f));
+  eng::Image& area = eng::UIBuilder::CreateImage("UISideMenu", hud, {}, {}, Palette::Shade);
+  area.Rect().Stretch();
   UISideMenu& side = area.GetGameObject().AddComponent<UISideMenu>();
   side.slide = UIWidget::Slide::FromRight;
-  eng::Image& panel = UIPopupLook::Panel(area.GetTransform(), "Panel", {760.0f, 0.0f}, {400.0f, 1080.0f});
+  // Along the right edge, the screen's height.
+  eng::Image& panel = UIPopupLook::Panel(area.GetTransform(), "Panel", {}, {});
+  panel.Rect().Set({1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {}, {SidePanelWidth, 0.0f});
   struct Entry {
     const char* name;
     std::string_view key;
@@ -147,30 +210,45 @@ void BuildSideMenu(eng::Transform& hud) {
       {"SettingButton", "CONTEXT_SETTING", &UISideMenu::OnClickSetting},
       {"BattleRecordButton", "CONTEXT_BATTLE_RECORD", &UISideMenu::OnClickBattleRecord},
   };
-  float y = 300.0f;
+  // From the top, below the top bar, which stays over the open menu.
+  float y = -(ScreenZones::TopBarHeight + ScreenZones::Gap * 2.0f);
   for (const Entry& entry : entries) {
-    eng::Button& button = UIPopupLook::TextButton(panel.GetTransform(), entry.name, {0.0f, y}, {320.0f, 110.0f},
-                                                  Text(entry.key), UIPopupLook::ConfirmColor, Bind(side, entry.handler));
-    if (entry.handler == &UISideMenu::OnClickMail) AddBadge(button.GetTransform(), BadgeType::ExistsUnreadMail, {150.0f, 45.0f});
-    y -= 160.0f;
+    eng::Button& button = UIPopupLook::TextButton(panel.GetTransform(), entry.name, {}, {}, Text(entry.key),
+                                                  Palette::Confirm, Bind(side, entry.handler));
+    ScreenZones::Pin(RectOf(button), ScreenZones::Top, {0.0f, y}, {SidePanelWidth - 80.0f, SideButtonHeight});
+    if (entry.handler == &UISideMenu::OnClickMail) AddBadge(button.GetTransform(), BadgeType::ExistsUnreadMail);
+    y -= SideButtonHeight + ScreenZones::Gap * 2.0f;
   }
 }
 
 void BuildFindingGameState(eng::Transform& hud) {
-  eng::Image& panel = UIPopupLook::Panel(hud, "UIFindingGameStateWidget", {0.0f, 360.0f}, {620.0f, 110.0f});
+  // Just under the top bar, in the middle, over the view's content.
+  eng::Image& panel = UIPopupLook::Panel(hud, "UIFindingGameStateWidget", {}, {});
+  ScreenZones::Pin(panel.Rect(), ScreenZones::Top, {0.0f, -(ScreenZones::TopBarHeight + ScreenZones::Gap + 70.0f)},
+                   {620.0f, 110.0f});
   UIFindingGameStateWidget& widget = panel.GetGameObject().AddComponent<UIFindingGameStateWidget>();
   eng::Transform& t = panel.GetTransform();
-  widget.descText = UIPopupLook::Label(t, "Desc", {-120.0f, 0.0f}, {300.0f, 80.0f}, 32.0f);
-  widget.elapsedTimeText = UIPopupLook::Label(t, "ElapsedTime", {90.0f, 0.0f}, {100.0f, 80.0f}, 36.0f);
-  UIPopupLook::TextButton(t, "CancelButton", {230.0f, 0.0f}, {140.0f, 80.0f}, Text("CONTEXT_CANCEL"),
-                          UIPopupLook::CancelColor, Bind(widget, &UIFindingGameStateWidget::OnClickCancel));
+  eng::Text& desc = UIPopupLook::Label(t, "Desc", {}, {}, Palette::BodyFont);
+  ScreenZones::Pin(desc.Rect(), ScreenZones::Left, {Palette::Padding, 0.0f}, {320.0f, 80.0f});
+  widget.descText = desc;
+  eng::Text& elapsed = UIPopupLook::Label(t, "ElapsedTime", {}, {}, Palette::BodyFont);
+  ScreenZones::Pin(elapsed.Rect(), ScreenZones::Left, {Palette::Padding + 320.0f, 0.0f}, {110.0f, 80.0f});
+  widget.elapsedTimeText = elapsed;
+  eng::Button& cancel = UIPopupLook::TextButton(t, "CancelButton", {}, {}, Text("CONTEXT_CANCEL"), Palette::Cancel,
+                                                Bind(widget, &UIFindingGameStateWidget::OnClickCancel));
+  ScreenZones::Pin(RectOf(cancel), ScreenZones::Right, {-Palette::Padding, 0.0f}, {150.0f, 80.0f});
 }
 
 void BuildNotice(eng::Transform& hud) {
-  eng::Image& panel = UIPopupLook::Panel(hud, "UINoticeWidget", {0.0f, 405.0f}, {1200.0f, 60.0f});
+  // A strip just under the top bar.
+  eng::Image& panel = UIPopupLook::Panel(hud, "UINoticeWidget", {}, {});
+  panel.Rect().Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(ScreenZones::TopBarHeight + 8.0f)},
+                   {-2.0f * (ScreenZones::Gap * 8.0f), 60.0f});
   panel.SetRaycastTarget(false);
   UINoticeWidget& notice = panel.GetGameObject().AddComponent<UINoticeWidget>();
-  notice.text = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {1160.0f, 56.0f}, 30.0f);
+  eng::Text& text = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {}, Palette::CaptionFont);
+  ScreenZones::Inset(text.Rect(), Palette::Padding, Palette::Padding, 2.0f, 2.0f);
+  notice.text = text;
 }
 
 }  // namespace

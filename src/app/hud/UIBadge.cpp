@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/ui/Palette.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "net/Session.h"
@@ -16,13 +17,11 @@ bool CanAfford(const BalanceDataManager& balance, int amount, LootBoxCategory ca
   return static_cast<std::int64_t>(amount) >= count * balance.FindLootBox(category).price;
 }
 
-const eng::Color DotColor(0.9f, 0.15f, 0.15f, 1.0f);
-
 }  // namespace
 
 UIBadge& UIBadge::Place(eng::Transform& button, BadgeType type, eng::Vector2 at) {
-  eng::RectTransform& holder = eng::UIBuilder::CreateRect("Badge", button, at, {28.0f, 28.0f});
-  eng::Image& dot = eng::UIBuilder::CreateImage("Dot", holder.GetTransform(), {}, {28.0f, 28.0f}, DotColor);
+  eng::RectTransform& holder = eng::UIBuilder::CreateRect("Badge", button, at, Palette::BadgeSize);
+  eng::Image& dot = eng::UIBuilder::CreateImage("Dot", holder.GetTransform(), {}, Palette::BadgeSize, Palette::BadgeDot);
   dot.SetRaycastTarget(false);
   dot.GetGameObject().SetActive(false);
   UIBadge& badge = holder.GetGameObject().AddComponent<UIBadge>();

@@ -1,7 +1,9 @@
 #include "app/hud/UITopBar.h"
 
 #include "app/hud/HudLinks.h"
+#include "app/ui/Palette.h"
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/RichTextExtensions.h"
 #include "foundation/events/EventBus.h"
@@ -38,6 +40,7 @@ void UITopBar::Refresh() {
   if (!session) return;
   if (eng::Text* name = nameText.Get()) {
     name->SetText(session->IsEmptyName() ? Localization::Current().Get("CONTEXT_FRESHMAN") : session->UserName());
+    UIPopupLook::FitWidth(*name, Palette::NameFont, Palette::SmallFont);
   }
   const auto show = [](eng::Text* text, int amount) {
     if (text) text->SetText(eng::NetFormat::Format(amount, "N0"));

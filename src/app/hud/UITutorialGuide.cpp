@@ -9,7 +9,7 @@
 UITutorialGuide& UITutorialGuide::Place(eng::Transform& button, TutorialType type, eng::Vector2 size) {
   // The guide itself stays active to hear the tutorial; only its highlight is shown and hidden.
   eng::RectTransform& holder = eng::UIBuilder::CreateRect("TutorialGuide", button, {}, size);
-  eng::Image& glow = UIPopupLook::Panel(holder.GetTransform(), "Highlight", {}, size, eng::Color(1.0f, 0.92f, 0.3f, 0.55f));
+  eng::Image& glow = UIPopupLook::Panel(holder.GetTransform(), "Highlight", {}, size, Palette::GuideGlow);
   glow.SetRaycastTarget(false);
   eng::Tweens::Fade(glow, 0.1f, 0.6f).SetLoops(-1, eng::LoopType::Yoyo);
   // Enabled once it knows its tutorial and highlight.

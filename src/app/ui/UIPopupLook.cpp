@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "app/widgets/UITapFeedback.h"
+#include "foundation/presentation/GameResourceIconTable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"
 #include "platform/ui/UIBuilder.h"
-
-const eng::Color UIPopupLook::PanelColor{0.16f, 0.18f, 0.26f, 1.0f};
-const eng::Color UIPopupLook::ConfirmColor{0.25f, 0.52f, 0.9f, 1.0f};
-const eng::Color UIPopupLook::CancelColor{0.45f, 0.47f, 0.55f, 1.0f};
-const eng::Color UIPopupLook::TitleColor{1.0f, 0.86f, 0.45f, 1.0f};
-const eng::Color UIPopupLook::TextColor{0.95f, 0.95f, 0.97f, 1.0f};
 
 namespace {
 
@@ -70,6 +65,34 @@ eng::Text& UIPopupLook::Label(eng::Transform& parent, const std::string& name, e
   text.SetAlignment(eng::TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
   return text;
+}
+
+void UIPopupLook::FitWidth(eng::Text& text, float largest, float smallest) {
+  const float room = text.Rect().Size().x;
+  float size = largest;
+  text.SetFontSize(size);
+  while (size - 2.0f >= smallest && text.PreferredWidth() > room) {
+    size -= 2.0f;
+    text.SetFontSize(size);
+  }
+}
+
+eng::Image& UIPopupLook::ResourceIcon(eng::Transform& parent, const std::string& name, GameResourceCategory category,
+                                      eng::Vector2 size) {
+  eng::Color swatch = Palette::Text;
+  if (category == GameResourceCategory::Gold) swatch = Palette::Gold;
+  if (category == GameResourceCategory::Coin) swatch = Palette::Coin;
+  if (category == GameResourceCategory::Crystal) swatch = Palette::Crystal;
+  eng::Image& icon = eng::UIBuilder::CreateImage(name, parent, {}, size, swatch);
+  icon.SetRaycastTarget(false);
+  if (const GameResourceIconTable* icons = GameResourceIconTable::Instance()) {
+    if (auto sprite = icons->Find(category).small.Load<eng::Sprite>()) {
+      icon.SetSprite(std::move(sprite));
+      icon.SetColor(eng::Color::white);
+      icon.SetPreserveAspect(true);
+    }
+  }
+  return icon;
 }
 
 eng::Button& UIPopupLook::TextButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,

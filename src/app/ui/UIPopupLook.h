@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/Palette.h"
+#include "foundation/core/GameResource.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/math/Vector2.h"
@@ -18,11 +20,11 @@ class UIPopupLook {
  public:
   static constexpr std::string_view PanelSpriteName = "Sprite/UI/Panel";
 
-  static const eng::Color PanelColor;
-  static const eng::Color ConfirmColor;
-  static const eng::Color CancelColor;
-  static const eng::Color TitleColor;
-  static const eng::Color TextColor;
+  static constexpr eng::Color PanelColor = Palette::Panel;
+  static constexpr eng::Color ConfirmColor = Palette::Confirm;
+  static constexpr eng::Color CancelColor = Palette::Cancel;
+  static constexpr eng::Color TitleColor = Palette::Title;
+  static constexpr eng::Color TextColor = Palette::Text;
 
   // Registers the panel sprite with the running engine's resources.
   static void Register();
@@ -34,6 +36,13 @@ class UIPopupLook {
                            eng::Color color = PanelColor);
   static eng::Text& Label(eng::Transform& parent, const std::string& name, eng::Vector2 position, eng::Vector2 size,
                           float fontSize, eng::Color color = TextColor);
+  // Sets the text's font size to the largest of largest, largest - 2, ... smallest at which it
+  // fits its box on one line: for text of any length (a player's name) in a fixed box.
+  static void FitWidth(eng::Text& text, float largest, float smallest);
+  // The small art of a currency or other granted item, a flat swatch of its colour where the
+  // icon table has none.
+  static eng::Image& ResourceIcon(eng::Transform& parent, const std::string& name, GameResourceCategory category,
+                                  eng::Vector2 size);
   // A panel with a centred label that runs onClick when tapped.
   static eng::Button& TextButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                  eng::Vector2 size, const std::string& label, eng::Color color,

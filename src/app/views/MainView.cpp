@@ -5,6 +5,7 @@
 #include "app/hud/UIBadge.h"
 #include "app/hud/UITutorialGuide.h"
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/Palette.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
@@ -125,7 +126,7 @@ MainView& MainView::Create(eng::Transform& parent) {
 
   eng::Button& start = UIPopupLook::TextButton(rect.GetTransform(), "StartBattleButton", {0.0f, -380.0f},
                                                {560.0f, 150.0f}, Localization::Current().Get(GameStartKey),
-                                               eng::Color(0.95f, 0.6f, 0.15f, 1.0f), [self] {
+                                               Palette::Action, [self] {
                                                  if (self) self->OnClickStartGame();
                                                });
   UITapFeedback::Place(start.GetGameObject(), UIButtonSound::Type::Big);
@@ -139,7 +140,7 @@ MainView& MainView::Create(eng::Transform& parent) {
   UIBadge::Place(mission.GetTransform(), BadgeType::CompletableMission, {106.0f, 46.0f});
   eng::Button& event = UIPopupLook::TextButton(rect.GetTransform(), "EventMissionButton", {760.0f, -230.0f},
                                                {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_EVENT_MISSION"),
-                                               eng::Color(0.75f, 0.3f, 0.8f, 1.0f), [self] {
+                                               Palette::Event, [self] {
                                                  if (self) self->OnClickEvent();
                                                });
   UIBadge::Place(event.GetTransform(), BadgeType::CompletableEventMission, {106.0f, 46.0f});

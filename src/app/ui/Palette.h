@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/gfx/Color.h"
+#include "platform/math/Vector2.h"
+
+// The client's one set of colours and sizes. Screens name what a colour is for (a caption, a
+// selected tab), never its channels, so that one change here restyles every screen alike. Data
+// palettes (card grades, chat roles) stay in data/presentation.
+struct Palette {
+  // Surfaces, darkest first.
+  static constexpr eng::Color Bar{0.12f, 0.14f, 0.22f, 0.92f};
+  static constexpr eng::Color Panel{0.16f, 0.18f, 0.26f, 1.0f};
+  static constexpr eng::Color Row{0.2f, 0.24f, 0.34f, 1.0f};
+  static constexpr eng::Color RowHighlight{0.25f, 0.35f, 0.55f, 1.0f};
+  static constexpr eng::Color Toast{0.08f, 0.08f, 0.12f, 0.88f};
+  static constexpr eng::Color Banner{0.2f, 0.24f, 0.36f, 0.95f};
+  static constexpr eng::Color Gauge{0.1f, 0.1f, 0.15f, 1.0f};
+
+  // Veils over what lies behind: a popup's background, an open side menu, a locked item.
+  static constexpr eng::Color Dim{0.0f, 0.0f, 0.0f, 0.6f};
+  static constexpr eng::Color Shade{0.0f, 0.0f, 0.0f, 0.4f};
+  static constexpr eng::Color Locked{0.0f, 0.0f, 0.0f, 0.55f};
+  static constexpr eng::Color Inset{0.0f, 0.0f, 0.0f, 0.25f};
+  // Invisible, yet it takes taps.
+  static constexpr eng::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
+
+  // Buttons.
+  static constexpr eng::Color Confirm{0.25f, 0.52f, 0.9f, 1.0f};
+  static constexpr eng::Color Cancel{0.45f, 0.47f, 0.55f, 1.0f};
+  // The one call to action of a screen (Battle) and the selected menu entry.
+  static constexpr eng::Color Action{0.95f, 0.6f, 0.15f, 1.0f};
+  static constexpr eng::Color Event{0.75f, 0.3f, 0.8f, 1.0f};
+  static constexpr eng::Color TabOn{0.3f, 0.55f, 0.95f, 1.0f};
+  static constexpr eng::Color TabOff{0.22f, 0.25f, 0.33f, 1.0f};
+  static constexpr eng::Color ToggleOn{0.3f, 0.75f, 0.45f, 1.0f};
+  static constexpr eng::Color ToggleOff{0.4f, 0.42f, 0.48f, 1.0f};
+
+  // Text.
+  static constexpr eng::Color Text{0.95f, 0.95f, 0.97f, 1.0f};
+  static constexpr eng::Color Title{1.0f, 0.86f, 0.45f, 1.0f};
+  static constexpr eng::Color Caption{0.7f, 0.75f, 0.85f, 1.0f};
+  static constexpr eng::Color Points{1.0f, 0.8f, 0.45f, 1.0f};
+  static constexpr eng::Color Able{0.45f, 0.9f, 0.5f, 1.0f};
+  static constexpr eng::Color Unable{1.0f, 0.45f, 0.4f, 1.0f};
+  static constexpr eng::Color Warning{1.0f, 0.55f, 0.2f, 1.0f};
+  // Dark text on a light surface (an input field, a chip).
+  static constexpr eng::Color InkOnLight{0.1f, 0.1f, 0.12f, 1.0f};
+  static constexpr eng::Color Placeholder{0.5f, 0.5f, 0.55f, 1.0f};
+  static constexpr eng::Color InputField{0.95f, 0.95f, 0.97f, 1.0f};
+
+  // Currencies, where no art is drawn.
+  static constexpr eng::Color Gold{0.95f, 0.78f, 0.25f, 1.0f};
+  static constexpr eng::Color Coin{0.8f, 0.82f, 0.86f, 1.0f};
+  static constexpr eng::Color Crystal{0.45f, 0.75f, 1.0f, 1.0f};
+
+  // Markers.
+  static constexpr eng::Color BadgeDot{0.9f, 0.15f, 0.15f, 1.0f};
+  static constexpr eng::Color GuideGlow{1.0f, 0.92f, 0.3f, 0.55f};
+  static constexpr eng::Color GaugeFill{1.0f, 0.75f, 0.2f, 1.0f};
+
+  // Font sizes.
+  static constexpr float TitleFont = 48.0f;
+  static constexpr float ButtonFont = 40.0f;
+  static constexpr float BodyFont = 34.0f;
+  // A player's name where a row or bar has room for one line of it.
+  static constexpr float NameFont = 30.0f;
+  static constexpr float CaptionFont = 28.0f;
+  static constexpr float SmallFont = 24.0f;
+
+  // Sizes.
+  static constexpr float ButtonHeight = 80.0f;
+  static constexpr float IconSize = 48.0f;
+  static constexpr float SmallIconSize = 36.0f;
+  static constexpr float RowHeight = 120.0f;
+  // Inside a panel, between its rim and what it holds.
+  static constexpr float Padding = 16.0f;
+  static constexpr eng::Vector2 BadgeSize{30.0f, 30.0f};
+};

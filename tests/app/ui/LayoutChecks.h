@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/gfx/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+// What a player would see as broken in a laid-out screen: pieces beyond the screen's edges, text
+// that its box cuts or wraps mid-word, neighbours drawn over each other. Rectangles are screen
+// pixels from the bottom left, as the last layout placed them.
+namespace layout {
+
+// A line of text is about this many font sizes high.
+inline constexpr float LineHeight = 1.2f;
+
+inline eng::Rect OnScreen(const eng::GameObject& object) {
+  const auto corners = object.GetComponent<eng::RectTransform>()->GetWorldCorners();
+  return eng::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+// "Canvas/Bar/Name": enough of the path to tell two buttons of the same name apart.
+inline std::string PathOf(const eng::GameObject& object) {
+  std::string path = object.Name();
+  for (const eng::Transform* up = object.GetTransform().Parent(); up; up = up->Parent()) {
+    path = up->GetGameObject().Name() + "/" + path;
+  }
+  return path;
+}
+
+// Whether `inner` lies inside `outer`, with half a pixel of rounding either way.
+inline bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
+  constexpr float slack = 0.5f;
+  return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
+         inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
+}
+
+inline bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  constexpr float slack = 0.5f;
+  return a.xMax() > b.xMin() + slack && b.xMax() > a.xMin() + slack && a.yMax() > b.yMin() + slack &&
+         b.yMax() > a.yMin() + slack;
+}
+
+// The shown texts under root that do not fit their box: a box less than two lines high must hold
+// the text unwrapped, a taller one its wrapped height.
+inline std::vector<std::string> UnfitTexts(const eng::GameObject& root) {
+  std::vector<std::string> unfit;
+  for (const eng::Text* text : root.GetComponentsInChildren<eng::Text>()) {
+    if (text->GetText().empty() || !text->IsActiveAndEnabled()) continue;
+    const eng::Vector2 box = text->Rect().Size();
+    const bool oneLine = box.y < 2.0f * LineHeight * text->FontSize() * text->LineSpacing();
+    const float needed = oneLine ? text->PreferredWidth() : text->PreferredHeight();
+    const float room = oneLine ? box.x : box.y;
+    if (needed > room + 0.5f) {
+      unfit.push_back(PathOf(text->GetGameObject()) + " \"" + text->GetText() + "\" needs " + std::to_string(needed) +
+                      ", has " + std::to_string(room));
+    }
+  }
+  return unfit;
+}
+
+// The shown graphics under root that reach beyond `screen`.
+inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::Rect& screen) {
+  std::vector<std::string> outside;
+  for (const eng::Graphic* graphic : root.GetComponentsInChildren<eng::Graphic>()) {
+    if (!graphic->IsActiveAndEnabled()) continue;
+    if (!Inside(OnScreen(graphic->GetGameObject()), screen)) outside.push_back(PathOf(graphic->GetGameObject()));
+  }
+  return outside;
+}
+
+// The pairs among the shown direct children of parent whose rectangles cross.
+inline std::vector<std::string> OverlappingChildren(const eng::GameObject& parent) {
+  std::vector<const eng::GameObject*> shown;
+  const eng::Transform& t = parent.GetTransform();
+  for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+    const eng::GameObject& child = t.GetChild(i).GetGameObject();
+    if (child.ActiveInHierarchy() && child.GetComponent<eng::RectTransform>()) shown.push_back(&child);
+  }
+  std::vector<std::string> pairs;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      if (Overlap(OnScreen(*shown[i]), OnScreen(*shown[j]))) pairs.push_back(shown[i]->Name() + " x " + shown[j]->Name());
+    }
+  }
+  return pairs;
+}
+
+}  // namespace layout
