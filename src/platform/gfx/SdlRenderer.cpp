@@ -112,7 +112,13 @@ void SdlRenderer::DrawQuad(const Texture* texture, std::span<const Vertex, 4> c,
   if (c[0].color.a == 0 && blend != BlendMode::Opaque) return;
   const float x0 = std::min(c[0].x, c[1].x);
   const float y0 = std::min(c[0].y, c[3].y);
-  const SDL_FRect dst{x0, y0, std::fabs(c[1].x - c[0].x), std::fabs(c[3].y - c[0].y)};
+  // Each edge snaps to its nearest pixel on its own: quads that share an edge (the cut tiles of a
+  // repeated texture) meet without the gap that the software renderer's separate truncation of
+  // position and size leaves.
+  const float left = std::round(x0);
+  const float top = std::round(y0);
+  const SDL_FRect dst{left, top, std::round(x0 + std::fabs(c[1].x - c[0].x)) - left,
+                      std::round(y0 + std::fabs(c[3].y - c[0].y)) - top};
   if (dst.w <= 0.0f || dst.h <= 0.0f) return;
   ++_drawCalls;
   if (texture == nullptr) {

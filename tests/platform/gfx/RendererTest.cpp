@@ -71,6 +71,25 @@ TEST_F(OffscreenTest, TexturedQuadsFollowUvsFlipsAndTints) {
   }
 }
 
+TEST_F(OffscreenTest, QuadsSharingAnEdgeAtAFractionOfAPixelLeaveNoGap) {
+  const auto tex = Texture::Create(Bitmap(4, 4, kRed));
+  const std::array<const Texture*, 2> textures{nullptr, tex.get()};
+  for (const Texture* texture : textures) {
+    SCOPED_TRACE(texture ? "textured" : "untextured");
+    renderer.BeginFrame(Color::black);
+    // A row of tiles 1.6 pixels wide from x = 0.5, as a repeated texture is cut.
+    for (int i = 0; i < 30; ++i) {
+      const float x0 = 0.5f + 1.6f * static_cast<float>(i);
+      const float x1 = x0 + 1.6f;
+      const std::array<Vertex, 4> tile{{{x0, 10.3f, 0, 0, kRed}, {x1, 10.3f, 1, 0, kRed}, {x1, 20.7f, 1, 1, kRed},
+                                        {x0, 20.7f, 0, 1, kRed}}};
+      renderer.DrawQuad(texture, tile, BlendMode::Alpha);
+    }
+    const Bitmap frame = renderer.ReadPixels();
+    for (int x = 1; x < 48; ++x) EXPECT_EQ(frame.GetPixel(x, 15), kRed) << "at x = " << x;
+  }
+}
+
 TEST_F(OffscreenTest, RotatedQuadsGoThroughGeometry) {
   renderer.BeginFrame(Color::black);
   // A diamond around (32, 24).
