@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
@@ -132,8 +134,12 @@ void Prefs::Save() {
 }
 
 Prefs& Prefs::Default() {
-  static Prefs prefs(AppPaths::DataFolder() / "prefs.json");
-  return prefs;
+  // Opened again when the data folder moves (each app session of the end-to-end tests has its
+  // own); the stores of earlier folders live on, so a reference already handed out stays valid.
+  static std::vector<std::unique_ptr<Prefs>> stores;
+  std::filesystem::path file = AppPaths::DataFolder() / "prefs.json";
+  if (stores.empty() || stores.back()->File() != file) stores.push_back(std::make_unique<Prefs>(std::move(file)));
+  return *stores.back();
 }
 
 }  // namespace eng

@@ -35,7 +35,8 @@ class Prefs {
 
   const std::filesystem::path& File() const { return _file; }
 
-  // The app's store: "prefs.json" in the data folder, opened on first use (after --data-dir is set).
+  // The app's store: "prefs.json" in the data folder, opened on first use (after --data-dir is set)
+  // and again, from that folder's file, whenever the data folder has moved since.
   static Prefs& Default();
 
  private:

@@ -163,6 +163,17 @@ TEST_F(PrefsTest, DefaultLivesInTheDataFolder) {
   Prefs& prefs = Prefs::Default();
   EXPECT_EQ(folder / "data" / "prefs.json", prefs.File());
   EXPECT_EQ(&prefs, &Prefs::Default());
+  prefs.SetInt("first", 1);
+
+  // Another folder has settings of its own; the first folder's store stays usable.
+  eng::AppPaths::SetDataFolder(folder / "other");
+  Prefs& other = Prefs::Default();
+  EXPECT_EQ(folder / "other" / "prefs.json", other.File());
+  EXPECT_FALSE(other.HasKey("first"));
+  EXPECT_EQ(prefs.GetInt("first"), 1);
+  prefs.Save();
+  eng::AppPaths::SetDataFolder(folder / "data");
+  EXPECT_EQ(Prefs::Default().GetInt("first"), 1) << "read back from the folder's file";
   eng::AppPaths::SetDataFolder({});
 }
 
