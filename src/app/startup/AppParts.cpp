@@ -12,6 +12,7 @@
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIOverlays.h"
 #include "app/views/MainView.h"
+#include "app/views/ViewBackgrounds.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UIFader.h"
 #include "app/widgets/UISound.h"
@@ -46,6 +47,7 @@ void AppParts::BuildMainSceneViews() {
   camera.SetTag("MainCamera");
   camera.AddComponent<eng::Camera>();
 
+  ViewBackgrounds::Build();
   eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views", eng::CanvasOrder::Views);
   MainView::Create(views.GetTransform());
   ViewManager& manager = views.GetGameObject().AddComponent<ViewManager>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/views/ViewManager.h"
+#include "app/widgets/UITapFeedback.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "foundation/events/EventBus.h"
@@ -28,6 +29,7 @@ UIBattleTestTool& UIBattleTestTool::Create(eng::Transform& parent) {
     eng::UIBuilder::CreateText("Label", back.GetTransform(), {}, {190.0f, 70.0f}, "P" + std::to_string(i), 36.0f);
     eng::Toggle& toggle = back.GetGameObject().AddComponent<eng::Toggle>();
     toggle.SetCheckGraphic(&check);
+    UITapFeedback::Place(back.GetGameObject());
     tool.teamToggles.emplace_back(toggle);
   }
   return tool;

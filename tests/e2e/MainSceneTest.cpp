@@ -1,0 +1,277 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/hud/UIBadge.h"
+#include "app/hud/UIMainMenuItem.h"
+#include "app/hud/UITutorialGuide.h"
+#include "app/views/ViewManager.h"
+#include "app/widgets/UIBackground.h"
+#include "app/widgets/UIButtonScale.h"
+#include "app/widgets/UIButtonSound.h"
+#include "app/widgets/UITabItem.h"
+#include "app/widgets/UIToggle.h"
+#include "e2e/support/AppSession.h"
+#include "foundation/utils/Tutorial.h"
+#include "net/Session.h"
+#include "platform/core/Prefs.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "screens/cards/CardView.h"
+#include "screens/missions/UIMissionPopup.h"
+#include "screens/modes/UIGameModePopup.h"
+
+namespace e2e {
+namespace {
+
+// An object's name with its parent's, which tells apart buttons of one name on two panels.
+std::string Place(const eng::GameObject& object) {
+  const eng::Transform* parent = object.GetTransform().Parent();
+  return (parent ? parent->GetGameObject().Name() + "/" : std::string()) + object.Name();
+}
+
+// The tap targets under `root` (the whole scene when null), inactive ones included, that give no
+// click or no punch. The menu items punch their own icon when their view comes, so they owe only
+// the sound.
+std::vector<std::string> SilentButtons(const eng::GameObject* root = nullptr) {
+  const auto under = [root](const eng::Component& part) {
+    for (const eng::Transform* at = &part.GetTransform(); at; at = at->Parent()) {
+      if (root == nullptr || &at->GetGameObject() == root) return true;
+    }
+    return false;
+  };
+  std::set<const eng::GameObject*> buttons;
+  const auto collect = [&](const auto& found) {
+    for (const eng::Component* part : found) {
+      if (under(*part)) buttons.insert(&part->GetGameObject());
+    }
+  };
+  collect(eng::Object::FindObjectsOfType<eng::Button>(true));
+  collect(eng::Object::FindObjectsOfType<eng::Toggle>(true));
+  collect(eng::Object::FindObjectsOfType<UITabItem>(true));
+  collect(eng::Object::FindObjectsOfType<UIToggle>(true));
+  std::vector<std::string> silent;
+  for (const eng::GameObject* button : buttons) {
+    if (!button->GetComponent<UIButtonSound>() || !button->GetComponent<UIButtonScale>()) silent.push_back(Place(*button));
+  }
+  for (const UIMainMenuItem* item : eng::Object::FindObjectsOfType<UIMainMenuItem>(true)) {
+    const UIButtonSound* sound = item->GetComponent<UIButtonSound>();
+    if (!sound || sound->type != UIButtonSound::Type::Big) silent.push_back(Place(item->GetGameObject()) + " (big click)");
+  }
+  return silent;
+}
+
+// Every badge of the scene, inactive ones included: its type and the button it sits on.
+std::set<std::pair<BadgeType, std::string>> Badges() {
+  std::set<std::pair<BadgeType, std::string>> badges;
+  for (const UIBadge* badge : eng::Object::FindObjectsOfType<UIBadge>(true)) {
+    const eng::Transform* button = badge->GetTransform().Parent();
+    badges.emplace(badge->type, button ? Place(button->GetGameObject()) : std::string());
+  }
+  return badges;
+}
+
+// The tutorial guide of that type and the button it points at; null when the scene has none.
+const UITutorialGuide* Guide(TutorialType type) {
+  for (const UITutorialGuide* guide : eng::Object::FindObjectsOfType<UITutorialGuide>(true)) {
+    if (guide->type == type) return guide;
+  }
+  return nullptr;
+}
+std::string GuidedButton(const UITutorialGuide& guide) { return guide.GetTransform().Parent()->GetGameObject().Name(); }
+bool GuideShown(const UITutorialGuide& guide) { return guide.root && guide.root->ActiveInHierarchy(); }
+
+// The tutorial flags as the settings file on the device holds them.
+bool SavedAsCompleted(TutorialType type) {
+  const eng::Prefs onDisk(eng::Prefs::Default().File());
+  return Tutorial::IsCompleted(type, onDisk);
+}
+
+std::map<ViewType, UIBackground*> Backgrounds() {
+  std::map<ViewType, UIBackground*> found;
+  for (UIBackground* background : eng::Object::FindObjectsOfType<UIBackground>(true)) found[background->view] = background;
+  return found;
+}
+bool BackgroundShown(UIBackground& background) {
+  const eng::RawImage* image = background.Image();
+  return image && image->GetGameObject().ActiveInHierarchy();
+}
+
+// The shipped main scene, built as the executable builds it, with a new player in the lobby: the
+// test server keeps the account, its decks and the requests it heard.
+class MainSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = TestServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    server.emplace(AppSession::ServerOptions());
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("cardlane-main-scene-" + std::to_string(::getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    session = std::make_unique<AppSession>(*server, 1280, 720, folder);
+    session->EnterAsNewPlayer("Composer");
+    // What is placed and what the server heard are checked, not pixels.
+    session->SetDrawing(false);
+  }
+  void TearDown() override { session.reset(); }
+
+  void Await(const std::function<bool()>& done, const std::string& what) {
+    if (!session->PumpUntil(done)) throw std::runtime_error("the client stopped before " + what);
+  }
+  // Through the bottom menu, up to the end of the slide and the backdrop's fade.
+  void Open(ViewType view) {
+    session->Tap("Item" + std::to_string(static_cast<int>(view)));
+    Await([view] { return ViewManager::CurrentViewType() == view; }, "the view changed");
+    session->Run(1.0);
+  }
+  // A tap at the centre of an object, whatever else of its name is shown.
+  void Tap(const eng::GameObject& object) {
+    session->Run(0.0);
+    const auto corners = object.GetComponent<eng::RectTransform>()->GetWorldCorners();
+    session->Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  }
+
+  std::optional<ServerInstance> server;
+  std::unique_ptr<AppSession> session;
+};
+
+TEST_F(MainSceneTest, EveryButtonClicksAndPunchesAndEveryMarkerSitsWhereThePlayerLooks) {
+  EXPECT_EQ(SilentButtons(), std::vector<std::string>{}) << "the lobby, the HUD and the views";
+
+  const std::set<std::pair<BadgeType, std::string>> expected = {
+      {BadgeType::CanOpenNormalLootBox1, "NormalBox/Open1"},
+      {BadgeType::CanOpenNormalLootBox10, "NormalBox/Open10"},
+      {BadgeType::CanOpenPremiumLootBox1, "PremiumBox/Open1"},
+      {BadgeType::CanOpenPremiumLootBox10, "PremiumBox/Open10"},
+      {BadgeType::CanOpenNormalLootBox1, "UIMainMenu/Item3"},
+      {BadgeType::CompletableMission, "MainView/MissionButton"},
+      {BadgeType::CompletableMission, "UIMainMenu/Item1"},
+      {BadgeType::ExistsUnreadMail, "UITopBar/MailButton"},
+      {BadgeType::ExistsUnreadMail, "Panel/MailButton"},
+      {BadgeType::CompletableEventMission, "MainView/EventMissionButton"},
+      {BadgeType::ExistsSpecialShopAd, "UIMainMenu/Item4"},
+  };
+  std::set<std::pair<BadgeType, std::string>> badges = Badges();
+  for (const auto& badge : expected) EXPECT_TRUE(badges.count(badge)) << "no badge " << static_cast<int>(badge.first) << " on " << badge.second;
+  // The new player's welcome mail is unread: its dot is lit on the top bar.
+  Await([] { return UIBadge::IsLit(BadgeType::ExistsUnreadMail); }, "the welcome mail counted");
+  const eng::Transform* mailDot = AppSession::FindShown("MailButton")->GetTransform().FindRecursive("Dot");
+  ASSERT_NE(mailDot, nullptr);
+  EXPECT_TRUE(mailDot->GetGameObject().ActiveInHierarchy());
+
+  // The mission popup's two tabs carry the daily and the normal missions' badges.
+  session->Tap("MissionButton");
+  Await([] { return eng::Object::FindObjectOfType<UIMissionPopup>() != nullptr; }, "the mission popup");
+  const eng::GameObject& missions = eng::Object::FindObjectOfType<UIMissionPopup>()->GetGameObject();
+  EXPECT_EQ(SilentButtons(&missions), std::vector<std::string>{});
+  badges = Badges();
+  for (const BadgeType tab : {BadgeType::CompletableDailyMission, BadgeType::CompletableNormalMission}) {
+    bool onTab = false;
+    for (const auto& [type, button] : badges) onTab = onTab || (type == tab && button.starts_with("Tabs/UITabItem: "));
+    EXPECT_TRUE(onTab) << "no badge " << static_cast<int>(tab) << " on a mission tab";
+  }
+  std::set<BadgeType> types;
+  for (const auto& badge : badges) types.insert(badge.first);
+  EXPECT_EQ(types.size(), 10u) << "every type of badge is placed";
+}
+
+TEST_F(MainSceneTest, TheMenusGuidesShowUntilTheirStepIsDoneAndTheDeviceKeepsThatItIsDone) {
+  const UITutorialGuide* start = Guide(TutorialType::GameStart);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(GuidedButton(*start), "StartBattleButton");
+  EXPECT_TRUE(GuideShown(*start)) << "a new player is shown the start button";
+  EXPECT_FALSE(SavedAsCompleted(TutorialType::GameStart));
+
+  session->Tap("StartBattleButton");
+  Await([] { return AppSession::FindShown("Pvp") != nullptr; }, "the game-mode popup");
+  EXPECT_FALSE(GuideShown(*start));
+  EXPECT_TRUE(SavedAsCompleted(TutorialType::GameStart));
+  const eng::GameObject& modes = eng::Object::FindObjectOfType<UIGameModePopup>()->GetGameObject();
+  EXPECT_EQ(SilentButtons(&modes), std::vector<std::string>{});
+
+  const UITutorialGuide* ranked = Guide(TutorialType::Dual);
+  ASSERT_NE(ranked, nullptr);
+  EXPECT_EQ(GuidedButton(*ranked), "Pvp");
+  EXPECT_TRUE(GuideShown(*ranked));
+  EXPECT_FALSE(SavedAsCompleted(TutorialType::Dual));
+  session->Tap("Pvp");
+  EXPECT_TRUE(SavedAsCompleted(TutorialType::Dual));
+  EXPECT_FALSE(SavedAsCompleted(TutorialType::UseCard)) << "a battle's guide is the battle's to complete";
+}
+
+TEST_F(MainSceneTest, EachMenuViewHasItsOwnBackdropShownOnlyWhileItIsCurrent) {
+  std::map<ViewType, UIBackground*> backgrounds = Backgrounds();
+  for (const ViewType view : {ViewType::Main, ViewType::Battle}) {
+    EXPECT_EQ(backgrounds.count(view), 0u) << "the lobby and the battleground are drawn behind view " << static_cast<int>(view);
+  }
+  for (const ViewType view : {ViewType::Card, ViewType::LootBox, ViewType::Shop, ViewType::Rank}) {
+    ASSERT_EQ(backgrounds.count(view), 1u) << "view " << static_cast<int>(view) << " has no backdrop";
+    EXPECT_FALSE(BackgroundShown(*backgrounds[view])) << "in the lobby";
+  }
+  for (const ViewType view : {ViewType::Card, ViewType::Rank, ViewType::LootBox, ViewType::Shop}) {
+    SCOPED_TRACE(static_cast<int>(view));
+    Open(view);
+    for (const auto& [type, background] : backgrounds) EXPECT_EQ(BackgroundShown(*background), type == view);
+    UIBackground& current = *backgrounds[view];
+    EXPECT_FLOAT_EQ(current.Image()->GetColor().a, 1.0f);
+    const eng::Vector2 offset = current.offset;
+    session->Run(1.0);
+    EXPECT_NE(current.offset, offset) << "it scrolls";
+  }
+  Open(ViewType::Main);
+  for (const auto& [type, background] : backgrounds) EXPECT_FALSE(BackgroundShown(*background));
+}
+
+TEST_F(MainSceneTest, TheSecondDeckTabMakesTheSecondDeckTheMainOneOnTheServer) {
+  Open(ViewType::Card);
+  const CardView* view = eng::Object::FindObjectOfType<CardView>();
+  ASSERT_NE(view, nullptr);
+  const eng::Transform* tabs = view->GetTransform().FindRecursive("DeckSlots");
+  ASSERT_NE(tabs, nullptr) << "the card screen has no deck tabs";
+  const auto tab = [tabs](int slot) -> const eng::GameObject& {
+    const eng::Transform* found = tabs->Find("UITabItem: " + std::to_string(slot));
+    if (!found) throw std::logic_error("no tab for deck " + std::to_string(slot));
+    return found->GetGameObject();
+  };
+  const auto lit = [&tab](int slot) { return tab(slot).GetTransform().Find("On")->GetGameObject().ActiveInHierarchy(); };
+  EXPECT_EQ(tabs->ChildCount(), 3u) << "one tab per deck the server keeps";
+  Await([&] { return lit(1); }, "the main deck's tab lit");
+  EXPECT_EQ(Session::Require().MainDeck(), 1);
+
+  Tap(tab(2));
+  Await([] { return Session::Require().MainDeck() == 2; }, "the server's answer");
+  int asked = 0;
+  for (const auto& request : server->Entries("request")) {
+    if (request["name"] == "ChangeMainDeckReq") {
+      ++asked;
+      EXPECT_EQ(request["body"]["slot"], 2);
+    }
+  }
+  EXPECT_EQ(asked, 1);
+  session->Run(0.5);
+  EXPECT_TRUE(lit(2));
+  EXPECT_FALSE(lit(1));
+  EXPECT_GT(view->deck->cardList->Count(), 0u) << "the second deck's cards";
+
+  // Away and back, the card screen opens on the new main deck.
+  Open(ViewType::Main);
+  Open(ViewType::Card);
+  EXPECT_TRUE(lit(2));
+  EXPECT_FALSE(lit(1));
+}
+
+}  // namespace
+}  // namespace e2e
