@@ -75,12 +75,19 @@ std::vector<std::string> SilentButtons(const eng::GameObject* root = nullptr) {
   return silent;
 }
 
-// Every badge of the scene, inactive ones included: its type and the button it sits on.
+// Every badge of the scene, inactive ones included: its type and the button it sits on, a bottom
+// menu item by the view it opens ("menu 3").
 std::set<std::pair<BadgeType, std::string>> Badges() {
   std::set<std::pair<BadgeType, std::string>> badges;
   for (const UIBadge* badge : eng::Object::FindObjectsOfType<UIBadge>(true)) {
     const eng::Transform* button = badge->GetTransform().Parent();
-    badges.emplace(badge->type, button ? Place(button->GetGameObject()) : std::string());
+    std::string owner;
+    if (const UIMainMenuItem* item = button ? button->GetGameObject().GetComponent<UIMainMenuItem>() : nullptr) {
+      owner = "menu " + std::to_string(static_cast<int>(item->type));
+    } else if (button) {
+      owner = Place(button->GetGameObject());
+    }
+    badges.emplace(badge->type, owner);
   }
   return badges;
 }
@@ -156,13 +163,13 @@ TEST_F(MainSceneTest, EveryButtonClicksAndPunchesAndEveryMarkerSitsWhereThePlaye
       {BadgeType::CanOpenNormalLootBox10, "NormalBox/Open10"},
       {BadgeType::CanOpenPremiumLootBox1, "PremiumBox/Open1"},
       {BadgeType::CanOpenPremiumLootBox10, "PremiumBox/Open10"},
-      {BadgeType::CanOpenNormalLootBox1, "UIMainMenu/Item3"},
+      {BadgeType::CanOpenNormalLootBox1, "menu 3"},
       {BadgeType::CompletableMission, "MainView/MissionButton"},
-      {BadgeType::CompletableMission, "UIMainMenu/Item1"},
+      {BadgeType::CompletableMission, "menu 1"},
       {BadgeType::ExistsUnreadMail, "UITopBar/MailButton"},
       {BadgeType::ExistsUnreadMail, "Panel/MailButton"},
       {BadgeType::CompletableEventMission, "MainView/EventMissionButton"},
-      {BadgeType::ExistsSpecialShopAd, "UIMainMenu/Item4"},
+      {BadgeType::ExistsSpecialShopAd, "menu 4"},
   };
   std::set<std::pair<BadgeType, std::string>> badges = Badges();
   for (const auto& badge : expected) EXPECT_TRUE(badges.count(badge)) << "no badge " << static_cast<int>(badge.first) << " on " << badge.second;
