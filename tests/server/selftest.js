@@ -189,6 +189,22 @@ async function localBattles(ctl) {
   assert.ok(result.body.totalRecord && result.body.dailyRecord);
   assert.equal(result.body.totalRecord.dualWinCount, 1);
   assert.equal((await ann.request('GetBattleResultReq', { battleId: 'other' })).code, 306);
+  // The bot plays a deck of the balance's bot for the player's league tier.
+  const balance = JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'data', 'balance', 'balanceData.json'), 'utf8'));
+  assert.ok(balance.bots[0].decks.some((deck) => JSON.stringify(deck.cards) === JSON.stringify(battle.players[1].cards)));
+
+  // A practice starts at once against the bot, without a start exchange, and earns nothing.
+  assert.equal((await ann.request('StartMatchmakingReq', { type: 'Practice' })).code, 1);
+  const practice = (await ann.pushed('MatchingSuccessNotify', 2))[1].battle;
+  assert.equal(practice.type, 'Practice');
+  assert.equal(practice.single, true);
+  assert.deepEqual(practice.players.map((p) => p.isBot ?? false), [false, true]);
+  assert.equal((await ann.request('EndBattleReq', { winTeam: 0 })).code, 1);
+  await ann.pushed('BattleResultCreateSuccessNotify', 2);
+  const practiced = (await ann.request('GetBattleResult', { battleId: practice.id })).body;
+  assert.deepEqual([practiced.type, practiced.custom, practiced.isWin, practiced.incCoin ?? 0], ['Dual', true, true, 0]);
+  assert.equal(practiced.newLp, result.body.newLp, 'a practice moves no league points');
+
   // The result fetched, the battle is over: a login no longer carries it.
   assert.equal((await ann.login({ authId: ann.credentials.authId, authToken: ann.credentials.authToken })).battleToken, '');
   ann.client.close();

@@ -95,6 +95,8 @@ void UIGameModePopup::OnClickPvp() {
 
 void UIGameModePopup::OnClickCoop() { StartMatchmaking(BattleType::Coop); }
 
+void UIGameModePopup::OnClickPractice() { StartMatchmaking(BattleType::Practice); }
+
 void UIGameModePopup::OnClickCreateCustom() {
   Close();
   UICustomBattleInvitePopup::Show();
@@ -147,6 +149,7 @@ namespace {
 const eng::Color PvpColor{0.85f, 0.3f, 0.25f, 1.0f};
 const eng::Color CoopColor{0.25f, 0.62f, 0.4f, 1.0f};
 const eng::Color CustomColor{0.55f, 0.4f, 0.8f, 1.0f};
+const eng::Color PracticeColor{0.3f, 0.5f, 0.85f, 1.0f};
 const eng::Color AdColor{0.95f, 0.65f, 0.15f, 1.0f};
 const eng::Color GaugeBackColor{0.08f, 0.09f, 0.13f, 1.0f};
 const eng::Color GaugeColor{1.0f, 0.8f, 0.2f, 1.0f};
@@ -199,8 +202,11 @@ void UIGameModePopup::RegisterTemplate() {
     popup.coopPlayAdViewCountText =
         UIPopupLook::Label(body, "CoopPlayAdViewCount", {right, -175.0f}, {440.0f, 50.0f}, 30.0f, CaptionColor);
 
-    UIPopupLook::TextButton(body, "CreateCustom", {0.0f, -310.0f}, {600.0f, 110.0f},
+    // Battles that move no league points: against a friend, or a practice against the bot.
+    UIPopupLook::TextButton(body, "CreateCustom", {left, -310.0f}, {600.0f, 110.0f},
                             texts.Get("CONTEXT_GAME_MODE_CUSTOM"), CustomColor, on(&UIGameModePopup::OnClickCreateCustom));
+    UIPopupLook::TextButton(body, "Practice", {right, -310.0f}, {600.0f, 110.0f},
+                            texts.Get("CONTEXT_GAME_MODE_PRACTICE"), PracticeColor, on(&UIGameModePopup::OnClickPractice));
 
     eng::Text& devTag = UIPopupLook::Label(body, "DevBuildTag", {560.0f, 370.0f}, {240.0f, 40.0f}, 24.0f, CaptionColor);
     devTag.SetText(std::string("dev ") + eng::AppVersion);

@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-// The choice of battle: ranked matchmaking, cooperative matchmaking or a custom battle, with the
+// The choice of battle: ranked matchmaking, cooperative matchmaking, a custom battle or a practice, with the
 // coin charge and the rewarded cooperative plays left today, each topped up by a rewarded ad.
 class UIGameModePopup : public UIPopup {
  public:
@@ -36,6 +36,8 @@ class UIGameModePopup : public UIPopup {
 
   void OnClickPvp();
   void OnClickCoop();
+  // A practice against the bot, which the server starts at once.
+  void OnClickPractice();
   void OnClickCreateCustom();
   void OnClickChargeCoin();
   void OnClickChargeCoopPlayCount();

@@ -18,9 +18,7 @@
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
-#include "battle/presentation/hand/UIBattleControls.h"
 #include "battle/presentation/hand/UICard.h"
-#include "battle/presentation/hand/UICardSlot.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "battle/simulation/components/ParameterComponent.h"
@@ -28,7 +26,6 @@
 #include "foundation/events/EventBus.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/RectTransform.h"
 #include "screens/results/UIBattleResultPopup.h"
 
 namespace {
@@ -80,25 +77,13 @@ bool BothSidesFight() {
   return red && blue;
 }
 
-// The first card of the hand that the player's energy pays for; null when none.
-UICard* AffordableCard() {
-  const UIBattleControls* hand = eng::Object::FindObjectOfType<UIBattleControls>();
-  if (!hand) return nullptr;
-  const Battle& battle = Battle::Instance();
-  for (UICard* card : hand->LiveCards()) {
-    if (card->Slot() && card->Slot()->SlotType() == CardSlotType::Current &&
-        card->Cost() <= battle.GetPlayerEnergy(battle.ControlPlayerNo())) {
-      return card;
-    }
-  }
-  return nullptr;
-}
-
+// The dearest hero the energy pays for: spells cast with no enemy in reach would waste it.
 void Play(AppSession& session) {
   UICard* card = nullptr;
-  if (!session.PumpUntil([&] { return (card = AffordableCard()) != nullptr; })) throw std::runtime_error("no card to play");
-  const auto corners = card->GetComponent<eng::RectTransform>()->GetWorldCorners();
-  session.Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  if (!session.PumpUntil([&] { return (card = AppSession::AffordableCard(true)) != nullptr; })) {
+    throw std::runtime_error("no card to play");
+  }
+  session.Tap(card->GetGameObject());
 }
 
 void Wait(AppSession& session, const std::function<bool()>& done, const std::string& what, int seconds) {
@@ -116,7 +101,7 @@ void BattleShots(AppSession& session, const std::filesystem::path& dir) {
   // Cards keep coming from both sides while the two armies meet; the waits need no pictures.
   session.SetDrawing(false);
   Wait(session, [&] {
-    if (AffordableCard()) Play(session);
+    if (AppSession::AffordableCard(true)) Play(session);
     return BothSidesFight();
   }, "the two sides met", 60);
   session.SetDrawing(true);
@@ -124,7 +109,7 @@ void BattleShots(AppSession& session, const std::filesystem::path& dir) {
   session.Save(dir / "battle-mid-fight.png");
   session.SetDrawing(false);
   Wait(session, [&] {
-    if (AffordableCard()) Play(session);
+    if (AppSession::AffordableCard(true)) Play(session);
     return Battle::Instance().State() == BattleState::Done;
   }, "the battle's end", 240);
   session.SetDrawing(true);

@@ -14,6 +14,9 @@
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/ViewManager.h"
+#include "battle/presentation/hand/UIBattleControls.h"
+#include "battle/presentation/hand/UICard.h"
+#include "battle/presentation/hand/UICardSlot.h"
 #include "battle/simulation/Battle.h"
 #include "net/GameClient.h"
 #include "net/GameUi.h"
@@ -38,8 +41,10 @@
 
 namespace e2e {
 
-nlohmann::json AppSession::ServerOptions() {
-  return {{"accounts", {{"key", SigningKey}, {"battles", {{"botDelayMs", 0}}}}}};
+nlohmann::json AppSession::ServerOptions(const std::string& balanceData) {
+  nlohmann::json accounts = {{"key", SigningKey}, {"battles", {{"botDelayMs", 0}}}};
+  if (!balanceData.empty()) accounts["balanceData"] = balanceData;
+  return {{"accounts", accounts}};
 }
 
 AppSession::AppSession(const ServerInstance& server, int width, int height, std::filesystem::path folder)
@@ -139,8 +144,29 @@ void AppSession::Tap(std::string_view name) {
   _harness.Step();  // laid out
   const eng::GameObject* object = FindShown(name);
   if (!object) throw std::runtime_error("nothing named " + std::string(name) + " is shown");
-  const auto corners = object->GetComponent<eng::RectTransform>()->GetWorldCorners();
+  Tap(*object);
+}
+
+void AppSession::Tap(const eng::GameObject& shown) {
+  const auto corners = shown.GetComponent<eng::RectTransform>()->GetWorldCorners();
   Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+}
+
+UICard* AppSession::AffordableCard(bool heroesOnly) {
+  const UIBattleControls* hand = eng::Object::FindObjectOfType<UIBattleControls>();
+  if (!hand) return nullptr;
+  const Battle& battle = Battle::Instance();
+  const int energy = battle.GetPlayerEnergy(battle.ControlPlayerNo());
+  UICard* dearest = nullptr;
+  for (UICard* card : hand->LiveCards()) {
+    UICardSlot* slot = card->Slot();
+    if (!slot || slot->SlotType() != CardSlotType::Current || card->Cost() > energy) continue;
+    // Still flying in, it is not where a player would tap it.
+    if ((card->GetTransform().Position() - slot->Rect().GetTransform().Position()).magnitude() > 1.0f) continue;
+    if (heroesOnly && card->GetCardData().category != CardCategory::Hero) continue;
+    if (!dearest || card->Cost() > dearest->Cost()) dearest = card;
+  }
+  return dearest;
 }
 
 eng::Vector2 AppSession::WorldToScreen(eng::Vector3 world) {
@@ -176,7 +202,7 @@ void AppSession::EnterAsNewPlayer(const std::string& name) {
 void AppSession::StartBattle(BattleType type) {
   Tap("StartBattleButton");
   Require([] { return FindShown("Pvp") != nullptr; }, "the game-mode popup");
-  Tap(type == BattleType::Coop ? "Coop" : "Pvp");
+  Tap(type == BattleType::Coop ? "Coop" : type == BattleType::Practice ? "Practice" : "Pvp");
   Require([] { return ViewManager::CurrentViewType() == ViewType::Battle; }, "the battle screen");
   Require([] { return Battle::Instance().State() == BattleState::Playing; }, "the battle's start");
 }

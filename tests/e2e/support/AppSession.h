@@ -22,6 +22,7 @@ namespace eng {
 class GameObject;
 class MemorySecureStore;
 }  // namespace eng
+class UICard;
 
 namespace e2e {
 
@@ -36,8 +37,8 @@ class AppSession {
   static constexpr const char* SigningKey = "app-session-signing-key-0123456789abcdef";
 
   // The options of a game instance the session can play on: its accounts verify the sign-in, and
-  // a lone player meets the bot at once.
-  static nlohmann::json ServerOptions();
+  // a lone player meets the bot at once. A balance document, when given, is the one logins send.
+  static nlohmann::json ServerOptions(const std::string& balanceData = {});
 
   // folder: a fresh data folder for the app (removed when the session ends).
   AppSession(const ServerInstance& server, int width, int height, std::filesystem::path folder);
@@ -69,14 +70,18 @@ class AppSession {
   void Tap(eng::Vector2 screen);
   // A tap at the centre of a shown UI object; throws when none of that name is shown.
   void Tap(std::string_view name);
+  void Tap(const eng::GameObject& shown);
+  // The dearest card resting in the hand that the player's energy pays for, heroes only when
+  // asked; null when there is none.
+  static UICard* AffordableCard(bool heroesOnly = false);
   // The screen point (pixels from the bottom left) of a world point through the main camera.
   static eng::Vector2 WorldToScreen(eng::Vector3 world);
 
   // A new player's way in: the title's tap, the yes to making an account, the name typed into the
   // naming popup, up to the main view. Throws saying where it stopped.
   void EnterAsNewPlayer(const std::string& name);
-  // From the main view: the start button and the game-mode popup's button of that kind (Dual or
-  // Coop), up to a running battle. Throws saying where it stopped.
+  // From the main view: the start button and the game-mode popup's button of that kind (Dual, Coop
+  // or Practice), up to a running battle. Throws saying where it stopped.
   void StartBattle(BattleType type);
 
  private:

@@ -1,5 +1,9 @@
 // Local play's collection and battles, for the accounts of lib/accounts.js.
 //
+// A practice battle starts at once against a bot, is not ranked and earns nothing: its result reads
+// as an unranked one-against-one battle's (win or lose only). Bots play a deck of the balance
+// document's bots for the player's league tier (the last one past the list), else the starter heroes.
+//
 // A new account owns as many heroes as a deck holds, the earliest unlocked first (non-hidden, in
 // the balance document's order), in three decks. Matchmaking pairs two players who wait at the same
 // time into a lockstep battle whose step data the server relays to every player, the sender
@@ -24,6 +28,7 @@ const BUILT_IN_BALANCE = path.join(__dirname, '..', '..', '..', 'data', 'balance
 const HERO = 1;
 const DECK_SLOTS = [1, 2, 3];
 const TYPES = new Set(['Dual', 'Coop']);
+const PRACTICE = 'Practice';
 const CORRUPT_REPORTS_KEPT = 4;
 const CORRUPT_LINES_KEPT = 100000;
 const Code = {
@@ -257,6 +262,12 @@ class LocalBattles {
   }
 
   startMatchmaking(user, type) {
+    if (type === PRACTICE) {
+      this.abandon(user);
+      this.matchmaker.stop(user.id);
+      this.begin(PRACTICE, false, [user]);
+      return ok();
+    }
     if (!TYPES.has(type)) return { code: Code.InternalError, error: { context: `no matchmaking for "${type}"`, stack: '' } };
     this.abandon(user);
     this.matchmaker.start(user, type);
@@ -279,12 +290,14 @@ class LocalBattles {
       userId: user.id, name: user.name, avatar: user.avatar ?? this.heroes[0]?.type ?? 0, tier: user.tier ?? 0,
       lp: user.lp ?? 0, team, isBot: false, cards: this.deckOf(user),
     });
-    const bot = (name, team, like) => ({ ...like, userId: `bot-${this.serial}-${name.toLowerCase()}`, name, team, isBot: true, cards: this.deckOf(null) });
+    const bot = (name, team, like) => ({ ...like, userId: `bot-${this.serial}-${name.toLowerCase()}`, name, team, isBot: true, cards: this.botDeck(like.tier) });
     const [first, second] = users;
     const players = type === 'Coop'
       ? [player(first, Team.Red), second ? player(second, Team.Red) : bot('Bot', Team.Red, player(first, Team.Red)), bot('Waves', Team.Blue, player(first, Team.Blue))]
       : [player(first, Team.Red), second ? player(second, Team.Blue) : bot('Bot', Team.Blue, player(first, Team.Blue))];
     const battle = new LockstepBattle({ id, type, custom, players, now: Date.now() });
+    // A practice sends no start: it runs from the match on.
+    if (type === PRACTICE) battle.startedAt = Date.now();
     this.battles.set(id, battle);
     for (const user of users) {
       this.current.set(user.id, id);
@@ -293,9 +306,21 @@ class LocalBattles {
     return battle;
   }
 
-  // The battle cards of a player (the hook's main deck, else the starter heroes) or of a bot.
+  // The battle cards of a player: the hook's main deck, else the starter heroes.
   deckOf(user) {
-    return (user && this.hooks.deck?.(user)) ?? this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
+    return (user && this.hooks.deck?.(user)) ?? this.starterDeck();
+  }
+
+  starterDeck() {
+    return this.heroes.map((hero) => ({ x: hero.type, y: hero.level }));
+  }
+
+  // A bot's cards: one of the decks of the balance's bot for that league tier, picked at random.
+  botDeck(tier = 0) {
+    const bots = this.balance.bots ?? [];
+    const decks = (bots[Math.min(Math.max(0, tier), bots.length - 1)]?.decks ?? []).filter((deck) => deck.cards?.length);
+    if (!decks.length) return this.starterDeck();
+    return decks[crypto.randomInt(decks.length)].cards.map(({ x = 0, y = 1 }) => ({ x, y }));
   }
 
   // ---- custom battles ----
@@ -449,7 +474,8 @@ class LocalBattles {
         const report = battle.reports.get(player.userId) ?? {};
         const left = battle.out.has(player.userId) && !battle.reports.has(player.userId);
         const win = left ? false : winTeam === Team.None ? null : player.team === winTeam;
-        const result = outcome(this.balance, user, { type: battle.type, custom: battle.custom, win });
+        const practice = battle.type === PRACTICE;
+        const result = outcome(this.balance, user, { type: practice ? 'Dual' : battle.type, custom: battle.custom || practice, win });
         const played = { wave: report.wave ?? 0, score: report.score ?? 0, playTime: report.playTime ?? 0 };
         const balances = this.hooks.record(user, { ...result, ...played });
         players.set(player.userId, { ...result, ...balances, ...played });
