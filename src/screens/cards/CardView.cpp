@@ -334,11 +334,14 @@ CardView& CardView::Create(eng::Transform& parent) {
   eng::RectTransform& column = DeckLook::ScrollArea(root, "Collection", {-340.0f, -250.0f}, {1160.0f, 740.0f});
   eng::Transform& content = column.GetTransform();
   DeckLook::Header(content, "OwnedTitle", texts.Get("CONTEXT_OWNED_CARDS"), gridWidth);
-  view.ownedCardList = DeckLook::Grid(content, "OwnedCardList", GridColumns, UICardList::Selection::Single, selected);
+  view.ownedCardList = DeckLook::Grid(content, "OwnedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
+                                          texts.Get("CONTEXT_OWNED_CARDS_EMPTY"));
   DeckLook::Header(content, "UnlockedTitle", texts.Get("CONTEXT_OBTAINABLE_CARDS"), gridWidth);
-  view.unlockedCardList = DeckLook::Grid(content, "UnlockedCardList", GridColumns, UICardList::Selection::Single, selected);
+  view.unlockedCardList = DeckLook::Grid(content, "UnlockedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
+                                          texts.Get("CONTEXT_OBTAINABLE_CARDS_EMPTY"));
   DeckLook::Header(content, "LockedTitle", texts.Get("CONTEXT_LOCKED_CARDS"), gridWidth);
-  view.lockedCardList = DeckLook::Grid(content, "LockedCardList", GridColumns, UICardList::Selection::Single, selected);
+  view.lockedCardList = DeckLook::Grid(content, "LockedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
+                                          texts.Get("CONTEXT_LOCKED_CARDS_EMPTY"));
 
   // The selected card: its panels, then its experience and buttons, or the not-owned notice.
   MakeDescription(root, selected);

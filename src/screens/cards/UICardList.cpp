@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutElement.h"
 
 namespace {
 
@@ -68,10 +69,20 @@ void UICardList::Bind(std::vector<Core::Card> sources, bool lazy, ItemAction cal
               [order](const Core::Card& a, const Core::Card& b) { return Before(order, a, b); });
   }
   if (IsActiveAndEnabled() && lazy && _recycleItems.empty()) {
+    // The routine's first step makes the first item at once, so emptiness is known here.
     _coLazy = StartCoroutine(CoLazy(std::move(sources), std::move(callback)));
-    return;
+  } else {
+    for (const Core::Card& card : sources) BindItem(card, callback);
   }
-  for (const Core::Card& card : sources) BindItem(card, callback);
+  ShowEmptyState();
+}
+
+void UICardList::ShowEmptyState() {
+  eng::GameObject* line = emptyStateObj.Get();
+  if (line == nullptr) return;
+  const bool empty = _items.empty();
+  line->SetActive(empty);
+  if (auto* layout = GetComponent<eng::LayoutElement>()) layout->SetIgnoreLayout(empty);
 }
 
 eng::Routine UICardList::CoLazy(std::vector<Core::Card> sources, ItemAction callback) {
@@ -94,6 +105,7 @@ void UICardList::BindItem(const Core::Card& card, const ItemAction& callback) {
 UICardListItem& UICardList::Add(const Core::Card& card) {
   UICardListItem& item = CreateItem();
   item.Bind(card, *this);
+  ShowEmptyState();
   return item;
 }
 
@@ -132,6 +144,7 @@ void UICardList::Clear() {
   }
   if (_coLazy.IsRunning()) StopCoroutine(_coLazy);
   _coLazy = {};
+  ShowEmptyState();
 }
 
 UICardListItem* UICardList::Find(const std::function<bool(const UICardListItem&)>& match) const {

@@ -39,6 +39,9 @@ class UICardList : public eng::Component {
   std::shared_ptr<UICardListEvent> onDeselected;
   bool deselectable = false;
   Selection selection = Selection::Single;
+  // Optional: shown while the list has no item. The list then also leaves its parent's layout
+  // (through its LayoutElement, when it has one), so the line takes the empty grid's place.
+  eng::Handle<eng::GameObject> emptyStateObj;
 
   const std::shared_ptr<UICardListEvent>& SelectEvent() const { return onSelected; }
   const std::shared_ptr<UICardListEvent>& DeselectEvent() const { return onDeselected; }
@@ -83,6 +86,7 @@ class UICardList : public eng::Component {
   void OnDestroy() override;
 
  private:
+  void ShowEmptyState();
   eng::Routine CoLazy(std::vector<Core::Card> sources, ItemAction callback);
   UICardListItem& CreateItem();
   void BindItem(const Core::Card& card, const ItemAction& callback);

@@ -4,16 +4,14 @@
 
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UIFxPool.h"
-#include "app/widgets/UIIconListItem.h"
 #include "foundation/presentation/PresentationTables.h"
 #include "foundation/utils/TweenUtils.h"
 #include "platform/anim/Tweens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/UIBuilder.h"
+#include "screens/cards/CardTileLook.h"
 #include "screens/cards/UICardList.h"
 
 void UICardListItem::Bind(const Core::Card& card, UICardList& parent) {
@@ -96,13 +94,9 @@ void UICardListItem::OnDestroy() {
 
 namespace {
 
-const eng::Color CostColor(0.16f, 0.42f, 0.85f, 1.0f);
-const eng::Color ShadeColor(0.0f, 0.0f, 0.0f, 0.55f);
+const eng::Color EmptyColor(1.0f, 1.0f, 1.0f, 0.12f);
 const eng::Color MarkerColor(1.0f, 0.84f, 0.2f, 1.0f);
-
-eng::GameObject& Group(const std::string& name, eng::Transform& parent, eng::Vector2 position, eng::Vector2 size) {
-  return eng::UIBuilder::CreateRect(name, parent, position, size).GetGameObject();
-}
+const eng::Color BadgeColor(0.2f, 0.6f, 0.95f, 1.0f);
 
 eng::Image& Flat(const std::string& name, eng::Transform& parent, eng::Vector2 position, eng::Vector2 size,
                  eng::Color color) {
@@ -111,27 +105,10 @@ eng::Image& Flat(const std::string& name, eng::Transform& parent, eng::Vector2 p
   return image;
 }
 
-eng::Text& Label(eng::Transform& parent, const std::string& name, eng::Vector2 position, eng::Vector2 size,
-                 float fontSize) {
-  eng::Text& text = UIPopupLook::Label(parent, name, position, size, fontSize, eng::Color::white);
-  text.SetRaycastTarget(false);
-  text.SetOutlineWidth(2.0f);
-  return text;
-}
-
-std::shared_ptr<const eng::Template> IconTemplate() {
-  static const auto icon = std::make_shared<eng::Template>("UI/UICardAttrIcon", [](eng::GameObject& root) {
-    root.AddComponent<eng::RectTransform>().SetSizeDelta({34.0f, 34.0f});
-    auto& image = root.AddComponent<eng::Image>();
-    image.SetRaycastTarget(false);
-    root.AddComponent<UIIconListItem>().icon = image;
-  });
-  return icon;
-}
-
 void BuildTile(eng::GameObject& root) {
+  const eng::Vector2 size = CardTileLook::Size;
   auto& rect = root.AddComponent<eng::RectTransform>();
-  rect.SetSizeDelta({200.0f, 260.0f});
+  rect.SetSizeDelta(size);
   // The tile's own graphic takes the taps; the gradient over it carries the tier colours.
   root.AddComponent<eng::Image>().SetSprite(UIPopupLook::PanelSprite());
   auto& item = root.AddComponent<UICardListItem>();
@@ -140,72 +117,32 @@ void BuildTile(eng::GameObject& root) {
   item.colorPalette =
       eng::Resources::Load<CardColorPalette>(PresentationTables::ResourceName("CardColorPalette"));
 
-  eng::GameObject& card = Group("NotNull", self, {}, {200.0f, 260.0f});
-  eng::Transform& body = card.GetTransform();
+  eng::GameObject& card = eng::UIBuilder::CreateRect("NotNull", self, {}, size).GetGameObject();
   item.notNullObj = card;
+  CardTileLook::Face(card.GetTransform(), item);
 
-  eng::GameObject& picture = Group("Picture", body, {0.0f, 22.0f}, {184.0f, 178.0f});
-  picture.AddComponent<eng::RectMask>();
-  item.cardImage = Flat("CardImage", picture.GetTransform(), {}, {184.0f, 178.0f}, eng::Color::white);
-
-  eng::Image& cost = Flat("Cost", body, {-74.0f, 104.0f}, {46.0f, 46.0f}, CostColor);
-  cost.SetSprite(UIPopupLook::PanelSprite());
-  item.costText = Label(cost.GetTransform(), "CostText", {}, {46.0f, 46.0f}, 28.0f);
-
-  eng::GameObject& level = Group("Level", body, {66.0f, 104.0f}, {64.0f, 40.0f});
-  item.levelObj = level;
-  item.levelText = Label(level.GetTransform(), "LevelText", {}, {64.0f, 40.0f}, 26.0f);
-
-  eng::GameObject& attrs = Group("AttrIcons", body, {-70.0f, 52.0f}, {40.0f, 110.0f});
-  auto& column = attrs.AddComponent<eng::VerticalLayoutGroup>();
-  column.SetSpacing(4.0f);
-  column.SetChildForceExpandHeight(false);
-  column.SetChildForceExpandWidth(false);
-  auto& icons = attrs.AddComponent<UIIconList>();
-  icons.itemTemplate = IconTemplate();
-  icons.selection = UIList::Selection::None;
-  item.attrIconList = icons;
-
-  item.nameText = Label(body, "NameText", {0.0f, -82.0f}, {196.0f, 36.0f}, 24.0f);
-
-  eng::GameObject& exp = Group("Exp", body, {0.0f, -112.0f}, {184.0f, 24.0f});
-  item.expObj = exp;
-  Flat("ExpBack", exp.GetTransform(), {}, {184.0f, 24.0f}, ShadeColor);
-  eng::Image& gauge = Flat("ExpGauge", exp.GetTransform(), {}, {184.0f, 24.0f}, eng::Color::white);
-  gauge.SetType(eng::Image::Type::Filled);
-  gauge.SetFillMethod(eng::Image::FillMethod::Horizontal);
-  item.expGauge = gauge;
-  item.expText = Label(exp.GetTransform(), "ExpText", {}, {184.0f, 24.0f}, 20.0f);
-
-  eng::Image& levelUp = Flat("LevelUpAvailable", body, {76.0f, 56.0f}, {40.0f, 40.0f}, eng::Color(0.3f, 0.8f, 0.35f, 1.0f));
-  levelUp.SetSprite(UIPopupLook::PanelSprite());
-  Label(levelUp.GetTransform(), "Arrow", {}, {40.0f, 40.0f}, 26.0f).SetText("^");
-  item.levelUpAvailableObj = levelUp.GetGameObject();
-
-  item.unownedObj = Flat("Unowned", body, {}, {200.0f, 260.0f}, ShadeColor).GetGameObject();
-  eng::Image& lock = Flat("Lock", body, {}, {200.0f, 260.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.75f));
-  eng::Image& shackle = Flat("Shackle", lock.GetTransform(), {0.0f, 30.0f}, {56.0f, 48.0f}, eng::Color(0.8f, 0.8f, 0.8f, 1.0f));
-  shackle.SetSprite(UIPopupLook::PanelSprite());
-  item.lockObj = lock.GetGameObject();
-  item.unlockTierText = Label(body, "UnlockTierText", {0.0f, -30.0f}, {196.0f, 40.0f}, 26.0f);
-
-  eng::Image& empty = Flat("Null", self, {}, {200.0f, 260.0f}, eng::Color(1.0f, 1.0f, 1.0f, 0.12f));
+  eng::Image& empty = Flat("Null", self, {}, size, EmptyColor);
   empty.SetSprite(UIPopupLook::PanelSprite());
   item.nullObj = empty.GetGameObject();
 
-  eng::GameObject& marker = Group("Selected", self, {}, {200.0f, 260.0f});
-  Flat("Top", marker.GetTransform(), {0.0f, 127.0f}, {206.0f, 6.0f}, MarkerColor);
-  Flat("Bottom", marker.GetTransform(), {0.0f, -127.0f}, {206.0f, 6.0f}, MarkerColor);
-  Flat("Left", marker.GetTransform(), {-100.0f, 0.0f}, {6.0f, 260.0f}, MarkerColor);
-  Flat("Right", marker.GetTransform(), {100.0f, 0.0f}, {6.0f, 260.0f}, MarkerColor);
+  eng::GameObject& marker = eng::UIBuilder::CreateRect("Selected", self, {}, size).GetGameObject();
+  constexpr float Rim = 6.0f;
+  Flat("Top", marker.GetTransform(), {0.0f, (size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, MarkerColor);
+  Flat("Bottom", marker.GetTransform(), {0.0f, -(size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, MarkerColor);
+  Flat("Left", marker.GetTransform(), {-size.x * 0.5f, 0.0f}, {Rim, size.y}, MarkerColor);
+  Flat("Right", marker.GetTransform(), {size.x * 0.5f, 0.0f}, {Rim, size.y}, MarkerColor);
   item.selectedStateObj = marker;
 
-  eng::Image& badge = Flat("AddExp", self, {0.0f, 150.0f}, {120.0f, 40.0f}, eng::Color(0.2f, 0.6f, 0.95f, 1.0f));
+  // Inside the tile, between the gem and the level: a list's mask never cuts it off.
+  eng::Image& badge = Flat("AddExp", self, {0.0f, size.y * 0.5f - 32.0f}, {96.0f, 40.0f}, BadgeColor);
   badge.SetSprite(UIPopupLook::PanelSprite());
   item.addExpObj = badge.GetGameObject();
-  item.addExpText = Label(badge.GetTransform(), "AddExpText", {}, {120.0f, 40.0f}, 26.0f);
+  eng::Text& gained = UIPopupLook::Label(badge.GetTransform(), "AddExpText", {}, {96.0f, 40.0f}, 26.0f, eng::Color::white);
+  gained.SetRaycastTarget(false);
+  gained.SetOutlineWidth(2.0f);
+  item.addExpText = gained;
 
-  item.fxAttachTarget = eng::UIBuilder::CreateRect("Fx", self, {}, {200.0f, 260.0f}).GetTransform();
+  item.fxAttachTarget = eng::UIBuilder::CreateRect("Fx", self, {}, size).GetTransform();
 
   // A fresh tile shows no card until it is bound.
   item.selectedStateObj->SetActive(false);

@@ -76,6 +76,12 @@ void UIHeroLevelUpPopup::Initialize(const Core::Card& card) {
   ResultLook::PlayPopupSound(Sound);
 }
 
+namespace {
+
+const eng::Color ChipColor(0.1f, 0.12f, 0.18f, 1.0f);
+
+}  // namespace
+
 void UIHeroLevelUpPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
     eng::Transform& body = ResultLook::Panel(root, {900.0f, 860.0f});
@@ -87,11 +93,20 @@ void UIHeroLevelUpPopup::RegisterTemplate() {
 
     ResultLook::Label(body, "Title", {0.0f, 370.0f}, {800.0f, 80.0f}, 52.0f, texts.Get("CONTEXT_LEVEL_UP"))
         .SetColor(UIPopupLook::TitleColor);
-    eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", body, {-200.0f, 60.0f}, {400.0f, 440.0f});
+    // The card's tier chip beside its name, under the title.
+    eng::Image& chip = UIPopupLook::Panel(body, "TierChip", {-330.0f, 280.0f}, {110.0f, 64.0f}, ChipColor);
+    chip.SetRaycastTarget(false);
+    popup.tierText = ResultLook::Label(chip.GetTransform(), "Tier", {}, {110.0f, 64.0f}, 40.0f);
+    eng::Text& name = ResultLook::Label(body, "Name", {70.0f, 280.0f}, {660.0f, 70.0f}, 48.0f);
+    name.SetAlignment(eng::TextAnchor::MiddleLeft);
+    popup.nameText = name;
+    eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", body, {-200.0f, 10.0f}, {400.0f, 400.0f});
     popup.cardImage = art.GetGameObject().AddComponent<UISkeletonCardImage>();
-    popup.tierText = ResultLook::Label(body, "Tier", {-340.0f, 300.0f}, {140.0f, 70.0f}, 48.0f);
-    popup.levelText = ResultLook::Label(body, "Level", {-60.0f, 300.0f}, {120.0f, 70.0f}, 44.0f);
-    popup.nameText = ResultLook::Label(body, "Name", {0.0f, -230.0f}, {800.0f, 80.0f}, 48.0f);
+    // The new level on a badge at the picture's foot.
+    eng::Image& badge = UIPopupLook::Panel(body, "LevelBadge", {-200.0f, -215.0f}, {200.0f, 64.0f}, ChipColor);
+    badge.SetRaycastTarget(false);
+    ResultLook::Label(badge.GetTransform(), "Caption", {-45.0f, 0.0f}, {90.0f, 64.0f}, 36.0f, "Lv.");
+    popup.levelText = ResultLook::Label(badge.GetTransform(), "Level", {45.0f, 0.0f}, {90.0f, 64.0f}, 40.0f);
 
     // One row per stat: caption, the value before, an arrow, the value after.
     auto row = [&body, &texts](const std::string& name, const char* caption, float y, eng::Handle<eng::GameObject>& rowRoot,
@@ -104,9 +119,9 @@ void UIHeroLevelUpPopup::RegisterTemplate() {
       after = ResultLook::Label(rect.GetTransform(), "After", {170.0f, 0.0f}, {120.0f, 60.0f}, 36.0f);
       after->SetColor(eng::Color(0.45f, 0.95f, 0.45f, 1.0f));
     };
-    row("LevelRow", "CONTEXT_LEVEL", 160.0f, popup.levelRoot, popup.beforeLevelText, popup.afterLevelText);
-    row("AttackRow", "CONTEXT_ATTACK", 60.0f, popup.attackRoot, popup.beforeAttackText, popup.afterAttackText);
-    row("HpRow", "CONTEXT_HP", -40.0f, popup.hpRoot, popup.beforeHpText, popup.afterHpText);
+    row("LevelRow", "CONTEXT_LEVEL", 130.0f, popup.levelRoot, popup.beforeLevelText, popup.afterLevelText);
+    row("AttackRow", "CONTEXT_ATTACK", 20.0f, popup.attackRoot, popup.beforeAttackText, popup.afterAttackText);
+    row("HpRow", "CONTEXT_HP", -90.0f, popup.hpRoot, popup.beforeHpText, popup.afterHpText);
 
     const eng::Handle<UIHeroLevelUpPopup> self(popup);
     UIPopupLook::TextButton(body, "Confirm", {0.0f, -360.0f}, {360.0f, 80.0f}, texts.Get("CONTEXT_CONFIRM"),

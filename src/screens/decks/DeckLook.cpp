@@ -12,6 +12,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIBuilder.h"
+#include "screens/cards/CardTileLook.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ UICardList& AddList(eng::GameObject& object, UICardList::Selection selection, st
 }
 
 constexpr eng::Vector2 SlotTabSize{110.0f, 56.0f};
+constexpr float EmptyLineHeight = 80.0f;
+const eng::Color EmptyLineColor{0.7f, 0.75f, 0.85f, 1.0f};
 const eng::Color SlotOnColor{0.95f, 0.6f, 0.15f, 1.0f};
 const eng::Color SlotOffColor{0.22f, 0.25f, 0.33f, 1.0f};
 
@@ -76,7 +79,8 @@ UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, e
 }
 
 UICardList& DeckLook::Grid(eng::Transform& parent, const std::string& name, int columns, UICardList::Selection selection,
-                           std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected) {
+                           std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected,
+                           const std::string& emptyText) {
   const float width = columns * TileWidth + (columns - 1) * Spacing;
   eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, {}, {width, TileHeight});
   auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
@@ -86,7 +90,18 @@ UICardList& DeckLook::Grid(eng::Transform& parent, const std::string& name, int 
   grid.SetConstraintCount(columns);
   grid.SetChildAlignment(eng::TextAnchor::UpperLeft);
   rect.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
-  return AddList(rect.GetGameObject(), selection, std::move(selected), std::move(deselected));
+  UICardList& list = AddList(rect.GetGameObject(), selection, std::move(selected), std::move(deselected));
+  if (!emptyText.empty()) {
+    rect.GetGameObject().AddComponent<eng::LayoutElement>();
+    eng::Text& line = UIPopupLook::Label(parent, name + "Empty", {}, {width, EmptyLineHeight}, 28.0f, EmptyLineColor);
+    line.SetRaycastTarget(false);
+    line.SetText(emptyText);
+    auto& layout = line.GetGameObject().AddComponent<eng::LayoutElement>();
+    layout.SetPreferredSize(eng::RectTransform::Axis::Horizontal, width);
+    layout.SetPreferredSize(eng::RectTransform::Axis::Vertical, EmptyLineHeight);
+    list.emptyStateObj = line.GetGameObject();
+  }
+  return list;
 }
 
 eng::RectTransform& DeckLook::ScrollArea(eng::Transform& parent, const std::string& name, eng::Vector2 position,
@@ -119,31 +134,13 @@ eng::Text& DeckLook::Header(eng::Transform& content, const std::string& name, co
 }
 
 UICardInfo& DeckLook::Tile(eng::Transform& parent, const std::string& name, eng::Vector2 position) {
-  eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, {TileWidth, TileHeight});
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, CardTileLook::Size);
   eng::GameObject& root = rect.GetGameObject();
   // The tile's own graphic takes the taps and drags.
   root.AddComponent<eng::Image>().SetSprite(UIPopupLook::PanelSprite());
   auto& tile = root.AddComponent<UICardInfo>();
   tile.bgImage = root.AddComponent<eng::Gradient>();
   tile.colorPalette = eng::Resources::Load<CardColorPalette>(PresentationTables::ResourceName("CardColorPalette"));
-  eng::Transform& self = rect.GetTransform();
-  eng::Image& picture = eng::UIBuilder::CreateImage("CardImage", self, {0.0f, 22.0f}, {184.0f, 178.0f}, eng::Color::white);
-  picture.SetRaycastTarget(false);
-  tile.cardImage = picture;
-  eng::Image& cost = eng::UIBuilder::CreateImage("Cost", self, {-74.0f, 104.0f}, {46.0f, 46.0f},
-                                                 eng::Color(0.16f, 0.42f, 0.85f, 1.0f));
-  cost.SetRaycastTarget(false);
-  cost.SetSprite(UIPopupLook::PanelSprite());
-  auto label = [](eng::Transform& under, const std::string& text, eng::Vector2 at, eng::Vector2 size, float font) -> eng::Text& {
-    eng::Text& made = UIPopupLook::Label(under, text, at, size, font, eng::Color::white);
-    made.SetRaycastTarget(false);
-    made.SetOutlineWidth(2.0f);
-    return made;
-  };
-  tile.costText = label(cost.GetTransform(), "CostText", {}, {46.0f, 46.0f}, 28.0f);
-  eng::RectTransform& level = eng::UIBuilder::CreateRect("Level", self, {66.0f, 104.0f}, {64.0f, 40.0f});
-  tile.levelObj = level.GetGameObject();
-  tile.levelText = label(level.GetTransform(), "LevelText", {}, {64.0f, 40.0f}, 26.0f);
-  tile.nameText = label(self, "NameText", {0.0f, -100.0f}, {196.0f, 40.0f}, 26.0f);
+  CardTileLook::Face(rect.GetTransform(), tile);
   return tile;
 }

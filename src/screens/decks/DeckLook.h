@@ -22,9 +22,11 @@ class DeckLook {
   static UICardList& DeckRow(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                              std::shared_ptr<UICardListEvent> selected, float scale = 1.0f);
   // A grid of `columns` tiles that grows downwards from the top of its parent's layout; for a
-  // scrolling column (Grid below it).
+  // scrolling column (ScrollArea below). With an empty text, a line saying it takes the grid's
+  // place while the list has no card.
   static UICardList& Grid(eng::Transform& parent, const std::string& name, int columns, UICardList::Selection selection,
-                          std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected = nullptr);
+                          std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected = nullptr,
+                          const std::string& emptyText = {});
   // A clipped, vertically scrolling column; grids and headers go under the content it returns.
   static eng::RectTransform& ScrollArea(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                         eng::Vector2 size);

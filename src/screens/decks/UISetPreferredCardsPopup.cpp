@@ -179,6 +179,7 @@ void UISetPreferredCardsPopup::RegisterTemplate() {
 
     // The chosen cards, one row per tier; a tap takes a card out.
     constexpr float RowScale = 0.6f;
+    constexpr float RowLeft = -760.0f;
     const std::pair<int, eng::Handle<UICardList>*> rows[] = {
         {4, &popup.preferredT4Cards}, {3, &popup.preferredT3Cards}, {2, &popup.preferredT2Cards}};
     float y = 250.0f;
@@ -186,10 +187,15 @@ void UISetPreferredCardsPopup::RegisterTemplate() {
       UIPopupLook::Label(body, "Tier" + std::to_string(tier), {-820.0f, y}, {100.0f, 60.0f}, 40.0f, UIPopupLook::TitleColor)
           .SetText(eng::NetFormat::Format("T{0}", tier));
       UICardList& row = DeckLook::Grid(body, "PreferredT" + std::to_string(tier), 3, UICardList::Selection::Click,
-                                       popup.preferredCardSelected);
+                                       popup.preferredCardSelected, nullptr, texts.Get("CONTEXT_PREFERRED_CARDS_EMPTY"));
+      // The row starts right of its tier's label and stays centred on it, however many it holds.
       auto& rect = *row.GetGameObject().GetComponent<eng::RectTransform>();
-      rect.SetAnchoredPosition({-560.0f, y + 78.0f});
+      const eng::Vector2 size = rect.SizeDelta();
+      rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {RowLeft, y}, size);
       rect.GetTransform().SetLocalScale({RowScale, RowScale, 1.0f});
+      auto& empty = *row.emptyStateObj->GetComponent<eng::RectTransform>();
+      empty.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {RowLeft, y}, {size.x * RowScale, 60.0f});
+      empty.GetGameObject().GetComponent<eng::Text>()->SetAlignment(eng::TextAnchor::MiddleLeft);
       *list = row;
       y -= 260.0f;
     }
@@ -201,10 +207,10 @@ void UISetPreferredCardsPopup::RegisterTemplate() {
     eng::Transform& content = column.GetTransform();
     DeckLook::Header(content, "OwnedTitle", texts.Get("CONTEXT_OWNED_CARDS"), gridWidth);
     popup.ownedCardList = DeckLook::Grid(content, "OwnedCardList", Columns, UICardList::Selection::Multi, popup.cardSelected,
-                                         popup.cardDeselected);
+                                         popup.cardDeselected, texts.Get("CONTEXT_PREFERRED_OWNED_EMPTY"));
     DeckLook::Header(content, "UnlockedTitle", texts.Get("CONTEXT_OBTAINABLE_CARDS"), gridWidth);
     popup.unlockedCardList = DeckLook::Grid(content, "UnlockedCardList", Columns, UICardList::Selection::Multi,
-                                            popup.cardSelected, popup.cardDeselected);
+                                            popup.cardSelected, popup.cardDeselected, texts.Get("CONTEXT_OBTAINABLE_CARDS_EMPTY"));
     popup.ownedCardText = UIPopupLook::Label(body, "OwnedCount", {500.0f, 440.0f}, {300.0f, 60.0f}, 32.0f);
     UIPopupLook::TextButton(body, "Sort", {740.0f, 440.0f}, {200.0f, 64.0f}, texts.Get("CONTEXT_SORT"),
                             eng::Color(0.25f, 0.35f, 0.55f, 1.0f), [self] {

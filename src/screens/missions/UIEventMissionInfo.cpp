@@ -22,7 +22,11 @@ void UIEventMissionInfo::Bind(const EventMissionData& event) {
     eng::Tweens::ColorTo(*bg, ToColor(row.bg2), row.bgTransition).SetLoops(-1, eng::LoopType::Yoyo);
   }
   if (eng::Text* label = eventNameText.Get()) label->SetText(LocalizationUtils::MakeEventMissionName(event.id));
-  if (eng::Image* avatar = avatarImage.Get()) ResourceLoader::LoadCardImage(event.avatar, *avatar, CardTransformType::Default);
+  if (eng::Image* avatar = avatarImage.Get()) {
+    // Hidden until its picture arrives: an event naming no known card shows no empty frame.
+    avatar->GetGameObject().SetActive(false);
+    ResourceLoader::LoadCardImage(event.avatar, *avatar, CardTransformType::Default);
+  }
 
   UpdateEndTime();
   _updateEndTime.Dispose();

@@ -81,6 +81,11 @@ UIRankList& MakeList(eng::Transform& parent, const std::string& name) {
   list.selection = UIList::Selection::None;
   list.itemTemplate = UIRankListItem::Template();
   list.content = content.GetTransform();
+  eng::Text& empty = UIPopupLook::Label(view.GetTransform(), "Empty", {}, {1200.0f, 80.0f}, 36.0f, CaptionColor);
+  empty.SetRaycastTarget(false);
+  empty.SetText(Localization::Current().Get("CONTEXT_RANK_EMPTY"));
+  empty.GetGameObject().SetActive(false);
+  list.emptyStateObj = empty.GetGameObject();
 
   // The spinner waits off until a page fills.
   eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", view.GetTransform(), {0.0f, -300.0f}, {80.0f, 80.0f},

@@ -9,6 +9,8 @@ std::string ResultTexts::Trophy(int newTrophy, int seasonTrophy) {
 }
 
 std::string ResultTexts::Rank(int oldRank, int newRank) {
+  // A player outside the ranking has no place to show, nor a move.
+  if (newRank <= 0) return Localization::Current().Get("CONTEXT_OUTSIDE_RANK");
   const std::string rank = LocalizationUtils::Format("CONTEXT_RANK_TEXT", newRank);
   if (oldRank != 0 && oldRank != newRank) return eng::NetFormat::Format("{0} ({1:+0;-#})", rank, oldRank - newRank);
   return rank + " (-)";
@@ -20,7 +22,7 @@ std::string ResultTexts::Lp(int oldLp, int newLp) {
 }
 
 std::string ResultTexts::RankAndLp(int oldRank, int newRank, int oldLp, int newLp) {
-  return Rank(oldRank, newRank) + "|" + Lp(oldLp, newLp);
+  return Rank(oldRank, newRank) + "\n" + Lp(oldLp, newLp);
 }
 
 std::string ResultTexts::TierName(int tier) {

@@ -125,9 +125,10 @@ void UIBattleResultPopup::RegisterTemplate() {
     popup.winStateObj = ResultLook::Banner(body, "Win", {0.0f, 340.0f}, "CONTEXT_VICTORY", eng::Color(1.0f, 0.84f, 0.25f, 1.0f));
     popup.loseStateObj = ResultLook::Banner(body, "Lose", {0.0f, 340.0f}, "CONTEXT_DEFEAT", eng::Color(0.7f, 0.75f, 0.85f, 1.0f));
 
-    eng::Text& trophy = ResultLook::Label(body, "Trophy", {0.0f, 210.0f}, {1000.0f, 70.0f}, 48.0f);
-    eng::Text& rank = ResultLook::Label(body, "Rank", {0.0f, 120.0f}, {1000.0f, 70.0f}, 44.0f);
-    eng::Text& tier = ResultLook::Label(body, "Tier", {0.0f, 30.0f}, {1000.0f, 70.0f}, 44.0f);
+    eng::Text& trophy = ResultLook::Label(body, "Trophy", {0.0f, 235.0f}, {1000.0f, 64.0f}, 48.0f);
+    // Two lines: the rank, then the league points.
+    eng::Text& rank = ResultLook::Label(body, "Rank", {0.0f, 135.0f}, {1000.0f, 112.0f}, 42.0f);
+    eng::Text& tier = ResultLook::Label(body, "Tier", {0.0f, 40.0f}, {1000.0f, 64.0f}, 44.0f);
     UIRewardList& rewards = UIRewardList::Create(body, {0.0f, -140.0f}, {1000.0f, 230.0f});
     popup.trophyText = trophy;
     popup.rankText = rank;

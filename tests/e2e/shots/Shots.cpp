@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,9 +25,18 @@
 #include "battle/simulation/components/ParameterComponent.h"
 #include "e2e/support/AppSession.h"
 #include "foundation/events/EventBus.h"
+#include "net/Session.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/cards/UIHeroLevelUpPopup.h"
+#include "screens/decks/UIDeckChangePopup.h"
+#include "screens/lootbox/UILootBoxOpenResultPopup.h"
+#include "screens/lootbox/UINewHeroPopup.h"
+#include "screens/profile/UIUserInfoPopup.h"
 #include "screens/results/UIBattleResultPopup.h"
+#include "screens/results/UIPromotePopup.h"
+#include "screens/results/UIRewardPopup.h"
 
 namespace {
 
@@ -38,14 +48,80 @@ using Action = std::function<void(AppSession&)>;
 struct Shot {
   std::string name;
   Action open;
+  Action close = {};  // what the player does to put the screen back as it was, when leaving is not enough
 };
 
-// A tap on the shown object of that name, then a moment for it to open.
+// The shown object of that name under a shown object named `within`; "*" names its first child.
+eng::GameObject* FindShownWithin(std::string_view within, std::string_view name) {
+  for (eng::RectTransform* rect : eng::Object::FindObjectsOfType<eng::RectTransform>()) {
+    if (name == "*") {
+      const eng::Transform* parent = rect->GetTransform().Parent();
+      if (parent && parent->GetGameObject().Name() == within) return &rect->GetGameObject();
+      continue;
+    }
+    if (rect->GetGameObject().Name() != name) continue;
+    for (eng::Transform* up = rect->GetTransform().Parent(); up; up = up->Parent()) {
+      if (up->GetGameObject().Name() == within) return &rect->GetGameObject();
+    }
+  }
+  return nullptr;
+}
+
+// A tap on the shown object of that name ("Parent/Name" for one under a named object), then a
+// moment for it to open.
 Action Tapping(std::string name) {
   return [name](AppSession& session) {
-    session.Tap(name);
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+      session.Run(0.1);  // laid out
+      const eng::GameObject* object = FindShownWithin(std::string_view(name).substr(0, slash), std::string_view(name).substr(slash + 1));
+      if (!object) throw std::runtime_error("nothing named " + name + " is shown");
+      const auto corners = object->GetComponent<eng::RectTransform>()->GetWorldCorners();
+      session.Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    } else {
+      session.Tap(name);
+    }
     session.Run(1.5);
   };
+}
+
+// Taps in turn, each followed by a moment for what it opens.
+Action TappingInTurn(std::vector<std::string> names) {
+  return [names](AppSession& session) {
+    for (const std::string& name : names) Tapping(name)(session);
+  };
+}
+
+// Opens a popup as the client itself would, for a moment that a fresh account cannot reach by taps.
+Action Showing(std::function<void()> show) {
+  return [show](AppSession& session) {
+    show();
+    session.Run(1.5);
+  };
+}
+
+Core::Card FirstOwnedCard() {
+  const Session* session = Session::Instance();
+  if (!session || !session->Cards() || session->Cards()->empty()) throw std::runtime_error("the player owns no card");
+  return session->Cards()->front();
+}
+
+// Buys a normal box and follows its reveal: the first new hero's popup, then the whole reveal.
+void OpenBox(AppSession& session, const std::filesystem::path& dir) {
+  TappingInTurn({"Item3", "Open1", "Yes"})(session);
+  bool heroShot = false;
+  for (int step = 0; step < 40; ++step) {
+    if (UINewHeroPopup* hero = eng::Object::FindObjectOfType<UINewHeroPopup>()) {
+      session.Run(1.0);
+      if (!heroShot) session.Save(dir / "new-hero-popup.png");
+      heroShot = true;
+      hero->Close();
+    }
+    session.Run(0.5);
+    const UILootBoxOpenResultPopup* reveal = eng::Object::FindObjectOfType<UILootBoxOpenResultPopup>();
+    if (reveal && reveal->exitButton && reveal->exitButton->GetGameObject().ActiveInHierarchy()) break;
+  }
+  if (!eng::Object::FindObjectOfType<UILootBoxOpenResultPopup>()) throw std::runtime_error("no reveal opened");
+  session.Run(1.0);
 }
 
 // The lobby's screens and the popups its HUD opens.
@@ -53,10 +129,41 @@ const std::vector<Shot> MenuShots = {
     {"lobby", [](AppSession& session) { session.Run(1.0); }},
     {"game-mode-popup", Tapping("StartBattleButton")},
     {"cards", Tapping("Item2")},
+    {"card-details", TappingInTurn({"Item2", "Info"}), Tapping("Close")},
+    {"deck-change-popup", Showing([] {
+       const Session* session = Session::Instance();
+       UIPopupManager::Require().Create<UIDeckChangePopup>().Show(session->MainDeck(), FirstOwnedCard());
+     })},
     {"lootbox", Tapping("Item3")},
+    {"lootbox-guide-popup", TappingInTurn({"Item3", "Guide"})},
+    {"preferred-cards-popup", TappingInTurn({"Item3", "SetPreferredHero"})},
+    {"preferred-cards-chosen", TappingInTurn({"Item3", "SetPreferredHero", "OwnedCardList/*"})},
     {"shop", Tapping("Item4")},
+    {"shop-crystal", TappingInTurn({"Item4", "ShopView/UITabItem: 1"})},
+    {"shop-gold", TappingInTurn({"Item4", "ShopView/UITabItem: 2"})},
+    {"shop-special", TappingInTurn({"Item4", "ShopView/UITabItem: 3"})},
     {"rank", Tapping("Item5")},
     {"mail-popup", Tapping("MailButton")},
+    {"missions-popup", Tapping("MissionButton")},
+    {"event-missions-popup", Tapping("EventMissionButton")},
+    {"avatar-popup", Tapping("AvatarButton")},
+    {"profile-popup", Showing([] { UIUserInfoPopup::Show(Session::Instance()->UserId()); })},
+    {"level-up-popup", Showing([] {
+       Core::Card card = FirstOwnedCard();
+       card.level = std::max(2, card.level + 1);
+       UIHeroLevelUpPopup::Show(card);
+     })},
+    {"promote-popup", Showing([] { UIPromotePopup::Show(2, true); })},
+    {"reward-popup", Showing([] {
+       Core::GameResource gold;
+       gold.category = GameResourceCategory::Gold;
+       gold.point = 1500;
+       Core::GameResource card;
+       card.category = GameResourceCategory::Card;
+       card.cardType = FirstOwnedCard().type;
+       card.cardExp = 3;
+       UIRewardPopup::Show(RewardCategory::Normal, {gold, card}, {});
+     })},
 };
 
 void BackToLobby(AppSession& session) {
@@ -121,18 +228,32 @@ void BattleShots(AppSession& session, const std::filesystem::path& dir) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: cardlane_shots DIR [WIDTHxHEIGHT]\n");
+  std::fprintf(stderr, "usage: cardlane_shots DIR [WIDTHxHEIGHT [NAME...]]\n");
   return 2;
 }
+
+// The names asked for on the command line (every file when none): a file is drawn when its name
+// starts with one of them.
+class Wanted {
+ public:
+  Wanted(char** first, char** last) : _names(first, last) {}
+  bool operator()(const std::string& file) const {
+    return _names.empty() || std::any_of(_names.begin(), _names.end(), [&](const std::string& name) { return file.starts_with(name); });
+  }
+
+ private:
+  std::vector<std::string> _names;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) return Usage();
+  if (argc < 2) return Usage();
   const std::filesystem::path dir = argv[1];
   int width = 1280;
   int height = 720;
-  if (argc == 3 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return Usage();
+  if (argc >= 3 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return Usage();
+  const Wanted wanted(argv + std::min(argc, 3), argv + argc);
   if (width < 320 || height < 240) return Usage();
   try {
     if (const std::string why = e2e::TestServer::Unavailable(); !why.empty()) throw std::runtime_error(why);
@@ -148,15 +269,33 @@ int main(int argc, char** argv) {
     session.EnterAsNewPlayer("Shots");
     int failed = 0;
     for (const Shot& shot : MenuShots) {
+      if (!wanted(shot.name)) continue;
       try {
         shot.open(session);
         session.Save(dir / (shot.name + ".png"));
+        if (shot.close) shot.close(session);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "cardlane_shots: %s: %s\n", shot.name.c_str(), e.what());
         ++failed;
       }
       BackToLobby(session);
     }
+    // The box reveal changes the collection, so it comes after the new account's screens.
+    if (wanted("lootbox-reveal") || wanted("new-hero-popup") || wanted("cards-after-box")) try {
+      OpenBox(session, dir);
+      session.Save(dir / "lootbox-reveal.png");
+      BackToLobby(session);
+      Tapping("Item2")(session);
+      session.Save(dir / "cards-after-box.png");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cardlane_shots: the box reveal: %s\n", e.what());
+      ++failed;
+    }
+    if (!wanted("battle")) {
+      std::printf("cardlane_shots: the pictures are in %s\n", dir.string().c_str());
+      return failed == 0 ? 0 : 1;
+    }
+    BackToLobby(session);
     BattleShots(session, dir);
     // A cooperative battle against the waves, from the same popup.
     try {

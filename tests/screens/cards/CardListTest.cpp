@@ -6,6 +6,8 @@
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/anim/Tweens.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/UIBuilder.h"
 
 namespace {
 
@@ -162,6 +164,26 @@ TEST_F(CardListTest, BindSkipsNullCardsWhileAddShowsTheNullState) {
   EXPECT_EQ(list.Count(), 3u);
   EXPECT_TRUE(Shown(empty.nullObj));
   EXPECT_FALSE(Shown(empty.notNullObj));
+}
+
+// A list with an empty line shows it exactly while no item is live, and leaves its parent's
+// layout meanwhile so the line takes its place.
+TEST_F(CardListTest, TheEmptyLineFollowsTheItemsThroughEveryFill) {
+  UICardList& list = MakeList(UICardList::Selection::Single);
+  auto& layout = list.GetGameObject().AddComponent<eng::LayoutElement>();
+  eng::GameObject& line = eng::UIBuilder::CreateRect("Empty", list.GetTransform()).GetGameObject();
+  list.emptyStateObj = line;
+
+  list.Bind({Core::Card::Null}, true);
+  EXPECT_TRUE(line.ActiveSelf()) << "null cards make no item";
+  EXPECT_TRUE(layout.IgnoreLayout());
+  list.Bind({Owned("a", Knight), Owned("b", Archer)}, true);
+  EXPECT_FALSE(line.ActiveSelf()) << "a lazy fill has its first item at once";
+  EXPECT_FALSE(layout.IgnoreLayout());
+  list.Clear();
+  EXPECT_TRUE(line.ActiveSelf());
+  list.Add(Core::Card::Null);
+  EXPECT_FALSE(line.ActiveSelf()) << "an added item shows, even in its null state";
 }
 
 TEST_F(CardListTest, ALazyFirstFillSpreadsItemsOverRealTimeAndARebindFinishesAtOnce) {

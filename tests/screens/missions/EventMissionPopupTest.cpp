@@ -98,6 +98,18 @@ TEST_F(EventMissionPopupTest, AnEventThatEndsWhileOpenSaysSoAndLosesItsMissionsO
   EXPECT_EQ(popup.missionList->Count(), 0u);
 }
 
+TEST_F(EventMissionPopupTest, AnEventWhoseFigureIsNoKnownCardShowsNoEmptyPicture) {
+  EventMissionData event = EventOf(1, now - Hour, now + Hour);
+  event.avatar = 3;
+  world.balance->mission.eventMissions = {event};
+  world.LoadBalance();
+  UIEventMissionListPopup* popup = UIEventMissionListPopup::Show();
+  ASSERT_NE(popup, nullptr);
+  harness().StepSeconds(1.0);
+  EXPECT_FALSE(popup->eventMissionInfo->avatarImage->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popup->eventMissionInfo->eventNameText->GetText(), LocalizationUtils::MakeEventMissionName(1));
+}
+
 TEST_F(EventMissionPopupTest, AClaimableEventMissionSendsItsEventAndId) {
   world.balance->mission.eventMissions = {EventOf(2, now - Hour, now + 5 * Hour)};
   world.LoadBalance();

@@ -35,10 +35,12 @@ TEST(ResultTexts, RankLpTrophyAndCoopTexts) {
       {ResultTexts::Rank(12, 9), RankText(9) + " (+3)"},
       {ResultTexts::Rank(9, 12), RankText(12) + " (-3)"},
       {ResultTexts::Rank(7, 7), RankText(7) + " (-)"},
+      {ResultTexts::Rank(0, 0), Localization::Current().Get("CONTEXT_OUTSIDE_RANK")},
+      {ResultTexts::Rank(4, 0), Localization::Current().Get("CONTEXT_OUTSIDE_RANK")},
       {ResultTexts::Lp(100, 85), "85LP (-15)"},
       {ResultTexts::Lp(85, 85), "85LP (-)"},
       {ResultTexts::Lp(85, 100), "100LP (+15)"},
-      {ResultTexts::RankAndLp(12, 9, 85, 85), RankText(9) + " (+3)|85LP (-)"},
+      {ResultTexts::RankAndLp(12, 9, 85, 85), RankText(9) + " (+3)\n85LP (-)"},
       {ResultTexts::Trophy(1234, 1200), "1234 (+34)"},
       {ResultTexts::TierName(2), LocalizationUtils::MakeLeagueTierName(2)},
       {ResultTexts::TierName(99), ""},
@@ -166,7 +168,7 @@ TEST_F(ResultPopupsTest, RankedResultFillsItsTextsAndACoinRewardEvenOfZero) {
   EXPECT_TRUE(Active(popup.winStateObj));
   EXPECT_FALSE(Active(popup.loseStateObj));
   EXPECT_EQ(popup.trophyText->GetText(), "140 (+40)");
-  EXPECT_EQ(popup.rankText->GetText(), RankText(9) + " (+3)|85LP (-15)");
+  EXPECT_EQ(popup.rankText->GetText(), RankText(9) + " (+3)\n85LP (-15)");
   EXPECT_EQ(popup.tierText->GetText(), LocalizationUtils::MakeLeagueTierName(2));
   ASSERT_EQ(popup.rewardList->Count(), 1u);
   const UIRewardListItem& coin = *popup.rewardList->Items()[0];
