@@ -109,7 +109,11 @@ eng::Routine SkeletonCardImageLoader::LoadCard(TaskPtr task) {
     const auto load = eng::Resources::LoadAsync<eng::Template>(TemplateName(card->key));
     while (!load->IsDone()) co_await eng::NextFrame();
     std::shared_ptr<eng::Template> original = load->Asset();
-    if (!original) co_return;
+    if (!original) {
+      // A card without animated art (a spell): the caller falls back to its picture.
+      if (task->callback && !task->canceled) task->callback(nullptr, 0.0f);
+      co_return;
+    }
     _templates[task->type] = CardTemplate{std::move(original), nullptr};
     pause = 0.1f;
   }

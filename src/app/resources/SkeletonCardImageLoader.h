@@ -21,7 +21,8 @@ class Template;
 // serves first what the player looks at. The scene holds one.
 class SkeletonCardImageLoader : public Singleton<SkeletonCardImageLoader> {
  public:
-  // The graphic, and the seconds of game time since the request.
+  // The graphic, and the seconds of game time since the request; no graphic for a card that has no
+  // animated art.
   using Callback = std::function<void(eng::SkeletonGraphic* graphic, float elapsed)>;
 
   class Task {

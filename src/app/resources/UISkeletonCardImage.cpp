@@ -1,11 +1,16 @@
 #include "app/resources/UISkeletonCardImage.h"
 
 #include "app/resources/RectTransformExtensions.h"
+#include "app/resources/ResourceLoader.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "platform/anim/SkeletonGraphic.h"
 #include "platform/anim/Tweens.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIBuilder.h"
 
 UISkeletonCardImage& UISkeletonCardImage::Load(int type) {
   Unload();
@@ -17,6 +22,12 @@ UISkeletonCardImage& UISkeletonCardImage::Load(int type) {
 void UISkeletonCardImage::SetColor(eng::Color color) {
   _color = color;
   if (eng::SkeletonGraphic* graphic = _graphic.Get()) graphic->SetColor(color);
+  if (eng::Image* picture = Picture()) picture->SetColor(color);
+}
+
+eng::Image* UISkeletonCardImage::Picture() const {
+  eng::Image* picture = _picture.Get();
+  return picture && picture->GetGameObject().ActiveSelf() ? picture : nullptr;
 }
 
 void UISkeletonCardImage::SetAnimationSpeed(float speed) {
@@ -25,6 +36,7 @@ void UISkeletonCardImage::SetAnimationSpeed(float speed) {
 
 void UISkeletonCardImage::SetAlpha(float alpha) {
   if (eng::SkeletonGraphic* graphic = _graphic.Get()) graphic->SetColor(graphic->GetColor().WithAlpha(alpha));
+  if (eng::Image* picture = Picture()) picture->SetColor(picture->GetColor().WithAlpha(alpha));
 }
 
 eng::RectTransform& UISkeletonCardImage::Rect() {
@@ -51,7 +63,7 @@ void UISkeletonCardImage::OnEnable() {
 }
 
 void UISkeletonCardImage::Update() {
-  if (_type == 0) return;
+  if (_type == 0 || _pictureOnly) return;
   const bool visible = RectTransformExtensions::IsVisibleFrom(parent ? *parent : Rect(), nullptr);
   eng::SkeletonGraphic* graphic = _graphic.Get();
   if (!graphic) {
@@ -83,6 +95,8 @@ void UISkeletonCardImage::Update() {
 
 void UISkeletonCardImage::Unload() {
   _type = 0;
+  _pictureOnly = false;
+  if (eng::Image* picture = _picture.Get()) picture->GetGameObject().SetActive(false);
   if (_task) {
     _task->Cancel();
     _task = nullptr;
@@ -96,7 +110,10 @@ void UISkeletonCardImage::Unload() {
 
 void UISkeletonCardImage::OnLoaded(eng::SkeletonGraphic* graphic, float elapsed) {
   _task = nullptr;
-  if (!graphic) return;
+  if (!graphic) {
+    ShowPicture();
+    return;
+  }
   _graphic = graphic;
   graphic->SetEnabled(true);
   eng::Transform& transform = graphic->GetTransform();
@@ -125,4 +142,24 @@ void UISkeletonCardImage::FadeIn(float duration) {
   eng::Tweens::Kill(*graphic);
   SetAlpha(0.0f);
   eng::Tweens::Fade(*graphic, 1.0f, duration);
+}
+
+void UISkeletonCardImage::ShowPicture() {
+  _pictureOnly = true;
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  const std::optional<CardData> card = balance ? balance->FindCard(_type) : std::nullopt;
+  if (!card) return;
+  eng::Image* picture = _picture.Get();
+  if (!picture) {
+    eng::RectTransform& rect = eng::UIBuilder::CreateRect("Picture", GetTransform());
+    rect.Stretch();
+    picture = &rect.GetGameObject().AddComponent<eng::Image>();
+    picture->SetRaycastTarget(false);
+    picture->SetPreserveAspect(true);
+    _picture = picture;
+  }
+  picture->SetSprite(eng::Resources::Load<eng::Sprite>(ResourceLoader::CardImagePath(card->key)));
+  picture->GetGameObject().SetActive(true);
+  picture->SetColor(_color);
+  if (_onLoaded) _onLoaded();
 }

@@ -10,13 +10,14 @@
 #include "platform/math/Vector3.h"
 
 namespace eng {
+class Image;
 class RectTransform;
 class SkeletonGraphic;
 }  // namespace eng
 
 // One card's animated art in a UI element. The graphic is asked for only while the element is on
 // screen, hidden (not dropped) when it scrolls away, and handed back to the loader's pool when the
-// element shows another card.
+// element shows another card. A card with no animated art (a spell) shows its picture instead.
 class UISkeletonCardImage : public eng::Component {
  public:
   // The rectangle whose visibility decides loading; unset: the element's own.
@@ -44,6 +45,8 @@ class UISkeletonCardImage : public eng::Component {
 
   int Type() const { return _type; }
   eng::SkeletonGraphic* Graphic() const { return _graphic.Get(); }
+  // The picture shown for a card without animated art; null while there is none.
+  eng::Image* Picture() const;
   bool IsLoading() const { return _task != nullptr; }
 
  protected:
@@ -54,11 +57,15 @@ class UISkeletonCardImage : public eng::Component {
   void Unload();
   void OnLoaded(eng::SkeletonGraphic* graphic, float elapsed);
   void FadeIn(float duration);
+  void ShowPicture();
 
   int _type = 0;
   eng::Color _color = eng::Color::white;
   eng::RectTransform* _rect = nullptr;
   eng::Handle<eng::SkeletonGraphic> _graphic;
+  eng::Handle<eng::Image> _picture;
+  // The card has no animated art: nothing more is asked of the loader until another card.
+  bool _pictureOnly = false;
   SkeletonCardImageLoader::TaskPtr _task;
   std::function<void()> _onLoaded;
 };

@@ -52,10 +52,14 @@ void CardReplaceButton(eng::Transform& parent, const std::string& label) {
                                                eng::Color(0.25f, 0.45f, 0.75f, 1.0f), [] {});
   eng::Transform& t = press.GetTransform();
   UIBattleCardReplaceButton& replace = press.GetGameObject().AddComponent<UIBattleCardReplaceButton>();
-  // Dark enough that the countdown reads over the label.
-  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.05f, 0.05f, 0.1f, 0.9f));
+  // Opaque, so the countdown never mixes with the label beneath; the cover names the button itself.
+  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.08f, 0.1f, 0.18f, 1.0f));
   cooldown.SetRaycastTarget(false);
-  replace.cooldownText = eng::UIBuilder::CreateText("Seconds", cooldown.GetTransform(), {}, {150.0f, 100.0f}, "", 48.0f);
+  eng::Text& name = eng::UIBuilder::CreateText("Label", cooldown.GetTransform(), {0.0f, 30.0f}, {150.0f, 40.0f}, label, 28.0f,
+                                               eng::Color(0.7f, 0.75f, 0.85f, 1.0f));
+  name.SetAlignment(eng::TextAnchor::MiddleCenter);
+  name.SetRaycastTarget(false);
+  replace.cooldownText = eng::UIBuilder::CreateText("Seconds", cooldown.GetTransform(), {0.0f, -16.0f}, {150.0f, 64.0f}, "", 44.0f);
   replace.cooldownText->SetAlignment(eng::TextAnchor::MiddleCenter);
   replace.cooldownText->SetRaycastTarget(false);
   cooldown.GetGameObject().SetActive(false);

@@ -47,7 +47,7 @@ TEST_F(SkeletonCardImageLoaderTest, TheNewestRequestIsServedFirstOneCardAtATime)
   EXPECT_EQ(cardArt->PendingCount(), 0u);
 }
 
-TEST_F(SkeletonCardImageLoaderTest, CancelledAndUnloadableTasksAreSkipped) {
+TEST_F(SkeletonCardImageLoaderTest, CancelledTasksAndUnknownCardsAreSkippedACardWithoutArtIsToldSo) {
   RegisterCardArt("Knight");  // "Archer" has no art; 999 is no card
   cardArt->Load(Knight, Record(Knight));
   cardArt->Load(Archer, Record(Archer));
@@ -55,7 +55,8 @@ TEST_F(SkeletonCardImageLoaderTest, CancelledAndUnloadableTasksAreSkipped) {
   const auto cancelled = cardArt->Load(Knight, Record(-1));
   cancelled->Cancel();
   harness.StepSeconds(1.0);
-  EXPECT_EQ(ArrivedTypes(), std::vector<int>{Knight});
+  EXPECT_EQ(ArrivedTypes(), (std::vector<int>{Archer, Knight}));
+  for (const Arrival& arrival : arrivals) EXPECT_EQ(arrival.graphic == nullptr, arrival.type == Archer) << arrival.type;
 }
 
 TEST_F(SkeletonCardImageLoaderTest, ReturnedGraphicsAreServedAtOnceFromTheirPool) {

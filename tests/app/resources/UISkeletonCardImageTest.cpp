@@ -237,3 +237,23 @@ TEST(IsVisibleFromTest, ACameraTakesTheCornersToTheScreen) {
 }
 
 }  // namespace
+
+TEST_F(UISkeletonCardImageTest, ACardWithoutAnimatedArtShowsItsPictureUntilAnotherCard) {
+  const auto picture = RegisterSprite(ResourceLoader::CardImagePath("Archer"));
+  UISkeletonCardImage& image = MakeImage();
+  image.SetColor(eng::Color(0.5f, 0.5f, 0.5f, 1.0f));
+  int loaded = 0;
+  image.Load(Archer).OnLoad([&loaded] { ++loaded; });
+  harness.StepSeconds(0.5);
+  EXPECT_EQ(image.Graphic(), nullptr);
+  ASSERT_NE(image.Picture(), nullptr) << "no art, no picture";
+  EXPECT_EQ(image.Picture()->GetSprite(), picture);
+  EXPECT_FLOAT_EQ(image.Picture()->GetColor().r, 0.5f) << "tinted like the art";
+  EXPECT_EQ(loaded, 1);
+  harness.Step(5);
+  EXPECT_FALSE(image.IsLoading()) << "asked once, not every frame";
+  EXPECT_EQ(cardArt->PendingCount(), 0u);
+
+  EXPECT_NE(LoadAndWait(image, Knight), nullptr);
+  EXPECT_EQ(image.Picture(), nullptr) << "a card with art hides the picture";
+}

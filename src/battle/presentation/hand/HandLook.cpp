@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/hud/UITutorialGuide.h"
 #include "app/resources/UISkeletonCardImage.h"
 #include "app/widgets/UIIconList.h"
 #include "app/widgets/UIIconListItem.h"
@@ -14,6 +15,7 @@
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/presentation/CardColorPalette.h"
 #include "foundation/presentation/PresentationTables.h"
+#include "foundation/utils/Tutorial.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
@@ -152,9 +154,10 @@ void HandLook::BuildCard(eng::GameObject& root) {
   list.itemTemplate = eng::Resources::Load<eng::Template>(std::string(AttrIconTemplate));
   card.attrIconList = &list;
 
-  eng::Text& guide = Label("TutorialGuide", t, {0.0f, 170.0f}, {200.0f, 50.0f}, 30.0f, eng::Color(1.0f, 0.9f, 0.3f, 1.0f));
-  guide.SetText("TAP");
-  guide.GetGameObject().SetActive(false);
+  // Above the card, clear of its art: a pulsing tag until the player has played a card once.
+  UITutorialGuide& guide = UITutorialGuide::Place(t, TutorialType::UseCard, {120.0f, 50.0f});
+  guide.GetComponent<eng::RectTransform>()->SetAnchoredPosition({0.0f, 170.0f});
+  if (eng::GameObject* glow = guide.root.Get()) Label("Tap", glow->GetTransform(), {}, {120.0f, 50.0f}, 30.0f).SetText("TAP");
   card.tutorialGuide = &guide.GetGameObject();
 
   card.colorPalette = eng::Resources::Load<CardColorPalette>(PresentationTables::ResourceName("CardColorPalette"));

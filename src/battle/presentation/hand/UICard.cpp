@@ -115,7 +115,9 @@ void UICard::RenewFrameFx() {
 void UICard::Link(UICardSlot& slot) {
   slot.Link(*this);
   _slot = &slot;
-  if (slot.SlotType() == CardSlotType::Next) SetActive(tutorialGuide, false);
+  // A pooled card comes back to the hand with its guide, which shows itself only while the
+  // tutorial is open.
+  SetActive(tutorialGuide, slot.SlotType() != CardSlotType::Next);
 }
 
 void UICard::Slide(float delay, eng::Vector3 from, bool punchScale) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "HandFixture.h"
+#include "app/hud/UITutorialGuide.h"
 #include "app/widgets/UIIconList.h"
+#include "foundation/utils/Tutorial.h"
 #include "foundation/presentation/HeroAttrIconTable.h"
 #include "platform/gfx/Sprite.h"
 #include "platform/ui/Image.h"
@@ -89,6 +91,31 @@ TEST_F(HandBattleTest, CardsInTheNextSlotIgnoreTaps) {
   auto listening = Events().cardClicked.Subscribe([&](const UICardEventData&) { ++clicks; });
   Tap(*NextSlot().Card());
   EXPECT_EQ(clicks, 0);
+}
+
+// The hand's guide points at every card of the hand until the first card is played, which keeps
+// the tutorial's flag; the waiting next card never carries it.
+TEST_F(HandBattleTest, TheFirstCardPlayedEndsTheHandsGuideForGood) {
+  Tutorial::SetComplete(TutorialType::UseCard, false);
+  StartBattle("Practice");
+  FramesUntil([&] { return CurrentSlot(3).Card() != nullptr && NextSlot().Card() != nullptr; });
+  Seconds(1.0);
+  const auto highlighted = [](const UICard& card) {
+    const UITutorialGuide* guide = card.tutorialGuide ? card.tutorialGuide->GetComponent<UITutorialGuide>() : nullptr;
+    return guide && guide->type == TutorialType::UseCard && guide->root->ActiveInHierarchy();
+  };
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(highlighted(*CurrentSlot(i).Card())) << i;
+  EXPECT_FALSE(highlighted(*NextSlot().Card()));
+
+  UICard& card = *CurrentSlot(0).Card();
+  FramesUntil([&] { return GetBattle().GetPlayerEnergy(0) >= card.Cost(); });
+  Tap(card);
+  EXPECT_TRUE(Tutorial::IsCompleted(TutorialType::UseCard)) << "the flag is kept";
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(highlighted(*CurrentSlot(i).Card())) << i;
+  // The card that fills the hand next comes without it.
+  FramesUntil([&] { return CurrentSlot(0).Card() != nullptr; });
+  EXPECT_FALSE(highlighted(*CurrentSlot(0).Card()));
+  Tutorial::SetComplete(TutorialType::UseCard, false);
 }
 
 TEST_F(HandBattleTest, ControlPlayerChangeRebuildsFromThatPlayersBuffers) {
