@@ -14,6 +14,7 @@
 #include "battle/presentation/CharacterPool.h"
 #include "battle/presentation/CharacterRigs.h"
 #include "battle/presentation/CharacterUnitViews.h"
+#include "battle/presentation/EffectShaderAnimations.h"
 #include "battle/presentation/GameClientBattleLink.h"
 #include "battle/presentation/TemplatePool.h"
 #include "battle/presentation/UIBattleTestTool.h"
@@ -94,6 +95,8 @@ void BattleScreen::Build() {
   // which strikes on the ticks the rules hit.
   BuildScenery(battleData->layout, balance.LaneOffset(), viewSettings);
   CharacterRigs::Install(eng::RigLibrary::Instance(), balance.BalanceData(), battleData);
+  // The effects whose shader parameters animate, in place of their plain templates.
+  EffectShaderAnimations::Install();
 
   // The screen, which owns the battle world while shown.
   BattleView& view = BattleView::Create(views.GetTransform());

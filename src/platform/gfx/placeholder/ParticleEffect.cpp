@@ -35,7 +35,7 @@ void ParticleEffect::Draw(RenderContext& context) {
   const float scale = t.LossyScale().x;
   for (const ParticleSimulation::Particle& p : _simulation.Particles()) {
     const FxEmitter& e = preset->emitters[static_cast<std::size_t>(p.emitter)];
-    const Color color = _simulation.ColorOf(p);
+    const Color color = _simulation.ColorOf(p) * _tint;
     if (color.a <= 0.0f) continue;
     const std::array<Vector3, 4> corners = _simulation.Corners(p);
     static constexpr float kU[4] = {0, 1, 1, 0};

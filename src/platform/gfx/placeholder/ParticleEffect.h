@@ -19,6 +19,9 @@ class ParticleEffect : public Renderer {
   // Runs the effect ahead by `seconds` at once (a pre-warmed effect, a still picture of it).
   void Simulate(float seconds);
   const ParticleSimulation& Simulation() const { return _simulation; }
+  // Multiplies every particle's colour as it is drawn (white: as the preset has it).
+  void SetTint(Color tint) { _tint = tint; }
+  Color Tint() const { return _tint; }
 
   void Draw(RenderContext& context) override;
 
@@ -28,6 +31,7 @@ class ParticleEffect : public Renderer {
 
  private:
   ParticleSimulation _simulation;
+  Color _tint = Color::white;
 };
 
 }  // namespace eng
