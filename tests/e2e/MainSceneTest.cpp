@@ -24,6 +24,9 @@
 #include "e2e/support/AppSession.h"
 #include "foundation/utils/Tutorial.h"
 #include "net/Session.h"
+#include "app/sound/Mixer.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Prefs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -151,6 +154,11 @@ class MainSceneTest : public ::testing::Test {
     session->Tap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
   }
 
+  std::vector<std::string> Clicks() const { return audio.EffectsPlayed(static_cast<int>(Mixer::Ui)); }
+
+  // The speaker is the outside world: what the client plays is recorded.
+  eng::RecordingAudioBackend audio;
+  eng::ScopedAudio speaker{audio};
   std::optional<ServerInstance> server;
   std::unique_ptr<AppSession> session;
 };
@@ -258,7 +266,10 @@ TEST_F(MainSceneTest, TheSecondDeckTabMakesTheSecondDeckTheMainOneOnTheServer) {
   Await([&] { return lit(1); }, "the main deck's tab lit");
   EXPECT_EQ(Session::Require().MainDeck(), 1);
 
+  audio.ClearEvents();
   Tap(tab(2));
+  EXPECT_EQ(Clicks(), std::vector<std::string>{"basic-click"});
+  EXPECT_NE(tab(2).GetTransform().LocalScale().x, 1.0f) << "the tapped tab punches";
   Await([] { return Session::Require().MainDeck() == 2; }, "the server's answer");
   int asked = 0;
   for (const auto& request : server->Entries("request")) {
@@ -274,7 +285,9 @@ TEST_F(MainSceneTest, TheSecondDeckTabMakesTheSecondDeckTheMainOneOnTheServer) {
   EXPECT_GT(view->deck->cardList->Count(), 0u) << "the second deck's cards";
 
   // Away and back, the card screen opens on the new main deck.
+  audio.ClearEvents();
   Open(ViewType::Main);
+  EXPECT_EQ(Clicks(), std::vector<std::string>{"big-menu-click"}) << "the bottom menu clicks big";
   Open(ViewType::Card);
   EXPECT_TRUE(lit(2));
   EXPECT_FALSE(lit(1));
