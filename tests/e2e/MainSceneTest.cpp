@@ -14,13 +14,17 @@
 
 #include "app/hud/UIBadge.h"
 #include "app/hud/UIMainMenuItem.h"
+#include "app/hud/UISideMenu.h"
 #include "app/hud/UITutorialGuide.h"
+#include "app/ui/UIPopup.h"
+#include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
 #include "app/widgets/UIBackground.h"
 #include "app/widgets/UIButtonScale.h"
 #include "app/widgets/UIButtonSound.h"
 #include "app/widgets/UITabItem.h"
 #include "app/widgets/UIToggle.h"
+#include "app/widgets/UIWidgetManager.h"
 #include "e2e/support/AppSession.h"
 #include "foundation/utils/Tutorial.h"
 #include "net/Session.h"
@@ -201,6 +205,39 @@ TEST_F(MainSceneTest, EveryButtonClicksAndPunchesAndEveryMarkerSitsWhereThePlaye
   std::set<BadgeType> types;
   for (const auto& badge : badges) types.insert(badge.first);
   EXPECT_EQ(types.size(), 10u) << "every type of badge is placed";
+}
+
+TEST_F(MainSceneTest, ThePopupsThePlayerOpensFromTheMenusHaveNoSilentButton) {
+  // How a player opens each: the view first (Main for the lobby), then the buttons tapped in turn.
+  const struct {
+    ViewType view;
+    std::vector<std::string> taps;
+  } ways[] = {
+      {ViewType::Main, {"MailButton"}},
+      {ViewType::Main, {"ChatButton"}},
+      {ViewType::Main, {"AvatarButton"}},
+      {ViewType::Main, {"SideMenuButton", "FriendButton"}},
+      {ViewType::Main, {"SideMenuButton", "SettingButton"}},
+      {ViewType::LootBox, {"Guide"}},
+      {ViewType::LootBox, {"SetPreferredHero"}},
+  };
+  for (const auto& way : ways) {
+    std::string opened = way.taps.back();
+    SCOPED_TRACE(opened);
+    if (way.view != ViewManager::CurrentViewType()) Open(way.view);
+    for (const std::string& name : way.taps) {
+      session->Tap(name);
+      session->Run(0.5);
+    }
+    const std::vector<UIPopup*> popups = eng::Object::FindObjectsOfType<UIPopup>();
+    EXPECT_FALSE(popups.empty()) << "no popup opened";
+    for (const UIPopup* popup : popups) {
+      EXPECT_EQ(SilentButtons(&popup->GetGameObject()), std::vector<std::string>{}) << popup->GetGameObject().Name();
+    }
+    UIPopupManager::Instance()->CloseAll();
+    if (UISideMenu* side = UIWidgetManager::Instance()->Find<UISideMenu>()) side->Hide();
+    session->Run(0.5);
+  }
 }
 
 TEST_F(MainSceneTest, TheMenusGuidesShowUntilTheirStepIsDoneAndTheDeviceKeepsThatItIsDone) {
