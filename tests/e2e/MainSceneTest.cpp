@@ -16,6 +16,7 @@
 #include "app/hud/UIMainMenuItem.h"
 #include "app/hud/UISideMenu.h"
 #include "app/hud/UITutorialGuide.h"
+#include "app/startup/AppBootstrap.h"
 #include "app/ui/UIPopup.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -136,6 +137,11 @@ class MainSceneTest : public ::testing::Test {
                         ("cardlane-main-scene-" + std::to_string(::getpid()) + "-" +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     session = std::make_unique<AppSession>(*server, 1280, 720, folder);
+    Await([] {
+      const AppBootstrap* title = eng::Object::FindObjectOfType<AppBootstrap>();
+      return title && title->IsReady();
+    }, "the title got the server's address");
+    silentOnTitle = SilentButtons();
     session->EnterAsNewPlayer("Composer");
     // What is placed and what the server heard are checked, not pixels.
     session->SetDrawing(false);
@@ -160,6 +166,8 @@ class MainSceneTest : public ::testing::Test {
 
   std::vector<std::string> Clicks() const { return audio.EffectsPlayed(static_cast<int>(Mixer::Ui)); }
 
+  // Taken on the title, before the way in.
+  std::vector<std::string> silentOnTitle;
   // The speaker is the outside world: what the client plays is recorded.
   eng::RecordingAudioBackend audio;
   eng::ScopedAudio speaker{audio};
@@ -168,6 +176,7 @@ class MainSceneTest : public ::testing::Test {
 };
 
 TEST_F(MainSceneTest, EveryButtonClicksAndPunchesAndEveryMarkerSitsWhereThePlayerLooks) {
+  EXPECT_EQ(silentOnTitle, std::vector<std::string>{}) << "the title";
   EXPECT_EQ(SilentButtons(), std::vector<std::string>{}) << "the lobby, the HUD and the views";
 
   const std::set<std::pair<BadgeType, std::string>> expected = {

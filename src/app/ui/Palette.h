@@ -58,6 +58,17 @@ struct Palette {
   static constexpr eng::Color GuideGlow{1.0f, 0.92f, 0.3f, 0.55f};
   static constexpr eng::Color GaugeFill{1.0f, 0.75f, 0.2f, 1.0f};
 
+  // The menu views' scrolling backdrops: each view's ground and the faint figure tiled over it,
+  // dark enough for the view's text.
+  static constexpr eng::Color CardsGround{0.13f, 0.2f, 0.33f, 1.0f};
+  static constexpr eng::Color CardsFigure{0.17f, 0.25f, 0.4f, 1.0f};
+  static constexpr eng::Color BoxesGround{0.2f, 0.15f, 0.3f, 1.0f};
+  static constexpr eng::Color BoxesFigure{0.25f, 0.19f, 0.37f, 1.0f};
+  static constexpr eng::Color ShopGround{0.1f, 0.22f, 0.24f, 1.0f};
+  static constexpr eng::Color ShopFigure{0.13f, 0.28f, 0.3f, 1.0f};
+  static constexpr eng::Color RanksGround{0.24f, 0.16f, 0.12f, 1.0f};
+  static constexpr eng::Color RanksFigure{0.3f, 0.2f, 0.15f, 1.0f};
+
   // Font sizes.
   static constexpr float TitleFont = 48.0f;
   static constexpr float ButtonFont = 40.0f;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ui/Palette.h"
 #include "app/widgets/UIBackground.h"
 #include "foundation/ViewType.h"
 #include "platform/engine/GameObject.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-// Each view's ground and the faint figure repeated over it, dark enough for the view's text.
 struct Look {
   ViewType view;
   const char* name;
@@ -22,10 +22,10 @@ struct Look {
 };
 
 constexpr Look Looks[] = {
-    {ViewType::Card, "CardBackground", {0.13f, 0.2f, 0.33f, 1.0f}, {0.17f, 0.25f, 0.4f, 1.0f}},
-    {ViewType::LootBox, "LootBoxBackground", {0.2f, 0.15f, 0.3f, 1.0f}, {0.25f, 0.19f, 0.37f, 1.0f}},
-    {ViewType::Shop, "ShopBackground", {0.1f, 0.22f, 0.24f, 1.0f}, {0.13f, 0.28f, 0.3f, 1.0f}},
-    {ViewType::Rank, "RankBackground", {0.24f, 0.16f, 0.12f, 1.0f}, {0.3f, 0.2f, 0.15f, 1.0f}},
+    {ViewType::Card, "CardBackground", Palette::CardsGround, Palette::CardsFigure},
+    {ViewType::LootBox, "LootBoxBackground", Palette::BoxesGround, Palette::BoxesFigure},
+    {ViewType::Shop, "ShopBackground", Palette::ShopGround, Palette::ShopFigure},
+    {ViewType::Rank, "RankBackground", Palette::RanksGround, Palette::RanksFigure},
 };
 
 constexpr int TilePixels = 96;
