@@ -50,13 +50,7 @@ constexpr float MenuItemMinWidth = 160.0f;
 constexpr float SidePanelWidth = 400.0f;
 constexpr float SideButtonHeight = 110.0f;
 
-// Pins a badge on the top-right corner of what it marks, clear of its label, so it moves with
-// the button's size.
-void AddBadge(eng::Transform& button, BadgeType type) {
-  UIBadge& badge = UIBadge::Place(button, type, {});
-  const float out = Palette::BadgeSize.x * 0.35f;
-  ScreenZones::Pin(*badge.GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {out, out}, Palette::BadgeSize);
-}
+void AddBadge(eng::Transform& button, BadgeType type) { UIBadge::PlaceOnCorner(button, type); }
 
 eng::RectTransform& RectOf(eng::Component& part) { return *part.GetComponent<eng::RectTransform>(); }
 
@@ -210,7 +204,7 @@ void BuildSideMenu(eng::Transform& hud) {
       {"SettingButton", "CONTEXT_SETTING", &UISideMenu::OnClickSetting},
       {"BattleRecordButton", "CONTEXT_BATTLE_RECORD", &UISideMenu::OnClickBattleRecord},
   };
-  // From the top, below the top bar, which stays over the open menu.
+  // From the top, a bar's height down, where the top bar's buttons were.
   float y = -(ScreenZones::TopBarHeight + ScreenZones::Gap * 2.0f);
   for (const Entry& entry : entries) {
     eng::Button& button = UIPopupLook::TextButton(panel.GetTransform(), entry.name, {}, {}, Text(entry.key),
@@ -221,32 +215,43 @@ void BuildSideMenu(eng::Transform& hud) {
   }
 }
 
+// The transient strips (the notice, then matchmaking under it) keep to the content's top-right
+// corner, beside the season panel in the top-left one.
+constexpr float StripWidth = 540.0f;
+constexpr float NoticeHeight = 72.0f;
+
 void BuildFindingGameState(eng::Transform& hud) {
-  // Just under the top bar, in the middle, over the view's content.
+  constexpr float Height = 110.0f;
+  constexpr eng::Vector2 CancelSize{140.0f, 80.0f};
   eng::Image& panel = UIPopupLook::Panel(hud, "UIFindingGameStateWidget", {}, {});
-  ScreenZones::Pin(panel.Rect(), ScreenZones::Top, {0.0f, -(ScreenZones::TopBarHeight + ScreenZones::Gap + 70.0f)},
-                   {620.0f, 110.0f});
+  ScreenZones::Pin(panel.Rect(), ScreenZones::TopRight,
+                   {-ScreenZones::Gap, -(ScreenZones::TopBarHeight + ScreenZones::Gap + NoticeHeight + ScreenZones::Gap)},
+                   {StripWidth, Height});
   UIFindingGameStateWidget& widget = panel.GetGameObject().AddComponent<UIFindingGameStateWidget>();
   eng::Transform& t = panel.GetTransform();
-  eng::Text& desc = UIPopupLook::Label(t, "Desc", {}, {}, Palette::BodyFont);
-  ScreenZones::Pin(desc.Rect(), ScreenZones::Left, {Palette::Padding, 0.0f}, {320.0f, 80.0f});
+  // What it waits for over the seconds waited, the cancel button beside them.
+  const eng::Vector2 line{StripWidth - 3.0f * Palette::Padding - CancelSize.x, Height * 0.5f - Palette::Padding * 0.5f};
+  eng::Text& desc = UIPopupLook::Label(t, "Desc", {}, {}, Palette::CaptionFont);
+  ScreenZones::Pin(desc.Rect(), ScreenZones::TopLeft, {Palette::Padding, -Palette::Padding * 0.5f}, line);
+  desc.SetAlignment(eng::TextAnchor::MiddleLeft);
   widget.descText = desc;
-  eng::Text& elapsed = UIPopupLook::Label(t, "ElapsedTime", {}, {}, Palette::BodyFont);
-  ScreenZones::Pin(elapsed.Rect(), ScreenZones::Left, {Palette::Padding + 320.0f, 0.0f}, {110.0f, 80.0f});
+  eng::Text& elapsed = UIPopupLook::Label(t, "ElapsedTime", {}, {}, Palette::BodyFont, Palette::Title);
+  ScreenZones::Pin(elapsed.Rect(), ScreenZones::BottomLeft, {Palette::Padding, Palette::Padding * 0.5f}, line);
+  elapsed.SetAlignment(eng::TextAnchor::MiddleLeft);
   widget.elapsedTimeText = elapsed;
-  eng::Button& cancel = UIPopupLook::TextButton(t, "CancelButton", {}, {}, Text("CONTEXT_CANCEL"), Palette::Cancel,
+  eng::Button& cancel = UIPopupLook::TextButton(t, "CancelButton", {}, CancelSize, Text("CONTEXT_CANCEL"), Palette::Cancel,
                                                 Bind(widget, &UIFindingGameStateWidget::OnClickCancel));
-  ScreenZones::Pin(RectOf(cancel), ScreenZones::Right, {-Palette::Padding, 0.0f}, {150.0f, 80.0f});
+  ScreenZones::Pin(RectOf(cancel), ScreenZones::Right, {-Palette::Padding, 0.0f}, CancelSize);
+  if (eng::Text* label = cancel.GetGameObject().GetComponentInChildren<eng::Text>()) label->SetFontSize(Palette::CaptionFont);
 }
 
 void BuildNotice(eng::Transform& hud) {
-  // A strip just under the top bar.
   eng::Image& panel = UIPopupLook::Panel(hud, "UINoticeWidget", {}, {});
-  panel.Rect().Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(ScreenZones::TopBarHeight + 8.0f)},
-                   {-2.0f * (ScreenZones::Gap * 8.0f), 60.0f});
+  ScreenZones::Pin(panel.Rect(), ScreenZones::TopRight, {-ScreenZones::Gap, -(ScreenZones::TopBarHeight + ScreenZones::Gap)},
+                   {StripWidth, NoticeHeight});
   panel.SetRaycastTarget(false);
   UINoticeWidget& notice = panel.GetGameObject().AddComponent<UINoticeWidget>();
-  eng::Text& text = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {}, Palette::CaptionFont);
+  eng::Text& text = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {}, Palette::SmallFont);
   ScreenZones::Inset(text.Rect(), Palette::Padding, Palette::Padding, 2.0f, 2.0f);
   notice.text = text;
 }

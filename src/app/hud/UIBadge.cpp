@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "net/Session.h"
@@ -27,6 +28,13 @@ UIBadge& UIBadge::Place(eng::Transform& button, BadgeType type, eng::Vector2 at)
   UIBadge& badge = holder.GetGameObject().AddComponent<UIBadge>();
   badge.dot = dot.GetGameObject();
   badge.type = type;
+  return badge;
+}
+
+UIBadge& UIBadge::PlaceOnCorner(eng::Transform& button, BadgeType type) {
+  UIBadge& badge = Place(button, type, {});
+  const float out = Palette::BadgeSize.x * 0.35f;
+  ScreenZones::Pin(*badge.GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {out, out}, Palette::BadgeSize);
   return badge;
 }
 

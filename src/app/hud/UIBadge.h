@@ -32,6 +32,9 @@ class UIBadge : public eng::Component {
   // Puts a red dot of that type on a button, at `at` from its centre (its top right corner, as a
   // rule); dark until its rule holds.
   static UIBadge& Place(eng::Transform& button, BadgeType type, eng::Vector2 at);
+  // The same dot pinned on the button's top right corner, clear of its label, so that it stays
+  // there whatever size the button is laid out at.
+  static UIBadge& PlaceOnCorner(eng::Transform& button, BadgeType type);
   // Whether the dot's rule holds now; false for None and for values outside the table.
   static bool IsLit(BadgeType type);
   void Evaluate();

@@ -1,5 +1,8 @@
 #include "app/hud/UIFindingGameStateWidget.h"
 
+#include "app/ui/Palette.h"
+#include "app/ui/UIPopupLook.h"
+
 #include <cmath>
 
 #include "app/ui/UIAlerter.h"
@@ -33,6 +36,7 @@ void UIFindingGameStateWidget::OnShow() {
   if (eng::Text* desc = descText.Get()) {
     desc->SetText(Localization::Current().Get(_type == Type::Matchmaking ? "CONTEXT_FINDING_OPPONENT"
                                                                          : "CONTEXT_WAITING_OPPONENT"));
+    UIPopupLook::FitWidth(*desc, Palette::CaptionFont, Palette::SmallFont - 4.0f);
   }
 }
 

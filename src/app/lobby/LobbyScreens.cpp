@@ -12,7 +12,9 @@
 #include "app/lobby/UILobbyArea.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
+#include "app/ui/Palette.h"
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/UIPopupLook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
@@ -29,18 +31,17 @@
 
 namespace {
 
-const eng::Color BalloonColor{1.0f, 1.0f, 1.0f, 0.92f};
-const eng::Color BalloonTextColor{0.12f, 0.12f, 0.16f, 1.0f};
-const eng::Color BalloonNameColor{0.2f, 0.35f, 0.6f, 1.0f};
-const eng::Color TagColor{0.0f, 0.0f, 0.0f, 0.45f};
-
-// A template's root: a panel on its pivot, the point the follower places (bottom centre for a
-// balloon standing over a head, top centre for a tag hanging under the feet). Children are placed
-// from the panel's centre.
+// A template's root: a rounded panel on its pivot, the point the follower places (bottom centre
+// for a balloon standing over a head, top centre for a tag hanging under the feet). Children are
+// placed from the panel's centre.
 void Panel(eng::GameObject& root, eng::Vector2 size, eng::Vector2 pivot, eng::Color color) {
   root.AddComponent<eng::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, pivot, {}, size);
   eng::Image& back = root.AddComponent<eng::Image>();
   back.SetColor(color);
+  if (auto sprite = UIPopupLook::PanelSprite()) {
+    back.SetSprite(std::move(sprite));
+    back.SetType(eng::Image::Type::Sliced);
+  }
   back.SetRaycastTarget(false);  // touches go through to the lobby
 }
 
@@ -53,7 +54,7 @@ eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 a
 }
 
 void BuildNameTag(eng::GameObject& root) {
-  Panel(root, {240.0f, 60.0f}, {0.5f, 1.0f}, TagColor);
+  Panel(root, {240.0f, 60.0f}, {0.5f, 1.0f}, Palette::NameTag);
   auto& tag = root.AddComponent<UIAvatarNameTag>();
   eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", root.GetTransform(), {-96.0f, 0.0f}, {40.0f, 40.0f});
   icon.SetRaycastTarget(false);
@@ -63,18 +64,21 @@ void BuildNameTag(eng::GameObject& root) {
 }
 
 void BuildChatBalloon(eng::GameObject& root) {
-  Panel(root, {400.0f, 100.0f}, {0.5f, 0.0f}, BalloonColor);
+  Panel(root, {400.0f, 100.0f}, {0.5f, 0.0f}, Palette::Balloon);
   auto& balloon = root.AddComponent<UIChatBalloon>();
   balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
-  balloon.nameText = Label("NameText", root.GetTransform(), {0.0f, 30.0f}, {380.0f, 28.0f}, 22.0f, BalloonNameColor);
-  balloon.msgText = Label("MsgText", root.GetTransform(), {0.0f, -12.0f}, {380.0f, 56.0f}, 28.0f, BalloonTextColor);
+  balloon.nameText = Label("NameText", root.GetTransform(), {0.0f, 30.0f}, {380.0f, 28.0f}, 22.0f, Palette::BalloonName);
+  balloon.msgText = Label("MsgText", root.GetTransform(), {0.0f, -12.0f}, {380.0f, 56.0f}, 28.0f, Palette::InkOnLight);
 }
 
 void BuildEmoteBalloon(eng::GameObject& root) {
-  Panel(root, {150.0f, 150.0f}, {0.5f, 0.0f}, BalloonColor);
+  // A see-through bubble, so the emote's own outline reads on the lobby behind it.
+  Panel(root, {150.0f, 150.0f}, {0.5f, 0.0f}, Palette::EmoteBubble);
   auto& balloon = root.AddComponent<UIEmoteBalloon>();
   balloon.fadeGroup = root.AddComponent<eng::CanvasGroup>();
-  eng::Image& picture = eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {128.0f, 128.0f});
+  // Unseen until its picture has come: an image without one is a white box.
+  eng::Image& picture =
+      eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {128.0f, 128.0f}, eng::Color::white.WithAlpha(0.0f));
   picture.SetRaycastTarget(false);
   balloon.image = picture;
 }
@@ -122,7 +126,7 @@ UILobbyArea& LobbyScreens::Build() {
   eng::RectTransform& rect = eng::UIBuilder::CreateRect("UILobbyArea", canvas.GetTransform());
   rect.Stretch();
   eng::Image& surface = rect.GetGameObject().AddComponent<eng::Image>();
-  surface.SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.0f));  // invisible, but it takes the touches
+  surface.SetColor(Palette::Clear);  // invisible, but it takes the touches
   auto& area = rect.GetGameObject().AddComponent<UILobbyArea>();
   area.avatarNameTemplate = eng::Resources::Load<eng::Template>(NameTagTemplate);
   area.chatBalloonTemplate = eng::Resources::Load<eng::Template>(ChatBalloonTemplate);
@@ -133,7 +137,10 @@ UILobbyArea& LobbyScreens::Build() {
   world.SetActive(false);
   eng::GameObject& bg = eng::GameObject::Create("Background", &world.GetTransform());
   BuildBackground(bg);
-  world.AddComponent<Lobby>().bg = bg;
+  Lobby& lobby = world.AddComponent<Lobby>();
+  lobby.bg = bg;
+  // Newcomers appear on the ground below the season panel and above the Battle button.
+  lobby.enterPos = {-3.4f, -0.6f, 0.0f};
   world.SetActive(true);
 
   area.Initialize();

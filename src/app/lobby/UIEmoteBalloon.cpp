@@ -15,6 +15,9 @@ void UIEmoteBalloon::Initialize(Avatar& owner, int type) {
   if (!ResourceLoader::Instance()) return;
   eng::Handle<eng::Image> target = image;
   ResourceLoader::LoadEmote(type, [target](std::shared_ptr<eng::Sprite> sprite) {
-    if (eng::Image* shown = target.Get()) shown->SetSprite(std::move(sprite));
+    eng::Image* shown = target.Get();
+    if (shown == nullptr || !sprite) return;
+    shown->SetSprite(std::move(sprite));
+    shown->SetColor(eng::Color::white);
   });
 }

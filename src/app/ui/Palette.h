@@ -15,12 +15,17 @@ struct Palette {
   static constexpr eng::Color Toast{0.08f, 0.08f, 0.12f, 0.88f};
   static constexpr eng::Color Banner{0.2f, 0.24f, 0.36f, 0.95f};
   static constexpr eng::Color Gauge{0.1f, 0.1f, 0.15f, 1.0f};
+  // A tile's background gradient, top to bottom, where no data palette colours it.
+  static constexpr eng::Color TileTop{0.3f, 0.35f, 0.5f, 1.0f};
+  static constexpr eng::Color TileBottom{0.15f, 0.18f, 0.28f, 1.0f};
 
   // Veils over what lies behind: a popup's background, an open side menu, a locked item.
   static constexpr eng::Color Dim{0.0f, 0.0f, 0.0f, 0.6f};
   static constexpr eng::Color Shade{0.0f, 0.0f, 0.0f, 0.4f};
   static constexpr eng::Color Locked{0.0f, 0.0f, 0.0f, 0.55f};
   static constexpr eng::Color Inset{0.0f, 0.0f, 0.0f, 0.25f};
+  // Over something already taken or used up.
+  static constexpr eng::Color Done{0.2f, 0.2f, 0.25f, 0.75f};
   // Invisible, yet it takes taps.
   static constexpr eng::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -53,10 +58,22 @@ struct Palette {
   static constexpr eng::Color Coin{0.8f, 0.82f, 0.86f, 1.0f};
   static constexpr eng::Color Crystal{0.45f, 0.75f, 1.0f, 1.0f};
 
+  // The lobby's balloons and name tags.
+  static constexpr eng::Color Balloon{1.0f, 1.0f, 1.0f, 0.92f};
+  static constexpr eng::Color BalloonName{0.2f, 0.35f, 0.6f, 1.0f};
+  static constexpr eng::Color EmoteBubble{1.0f, 1.0f, 1.0f, 0.25f};
+  static constexpr eng::Color NameTag{0.0f, 0.0f, 0.0f, 0.45f};
+
+  // Sign-in providers, in their own colours.
+  static constexpr eng::Color Google{0.85f, 0.3f, 0.25f, 1.0f};
+  static constexpr eng::Color Apple{0.85f, 0.85f, 0.88f, 1.0f};
+
   // Markers.
   static constexpr eng::Color BadgeDot{0.9f, 0.15f, 0.15f, 1.0f};
   static constexpr eng::Color GuideGlow{1.0f, 0.92f, 0.3f, 0.55f};
   static constexpr eng::Color GaugeFill{1.0f, 0.75f, 0.2f, 1.0f};
+  // The player's own place on a track or list.
+  static constexpr eng::Color Marker{1.0f, 0.95f, 0.6f, 1.0f};
 
   // The menu views' scrolling backdrops: each view's ground and the faint figure tiled over it,
   // dark enough for the view's text.

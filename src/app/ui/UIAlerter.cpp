@@ -4,6 +4,7 @@
 #include <exception>
 #include <span>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -114,7 +115,7 @@ void UIAlerter::RegisterTemplate() {
     rect.SetSizeDelta({1100.0f, 110.0f});
     root.AddComponent<eng::CanvasGroup>().SetBlocksRaycasts(false);
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 110.0f},
-                                           eng::Color(0.08f, 0.08f, 0.12f, 0.88f));
+                                           Palette::Toast);
     panel.SetRaycastTarget(false);
     eng::Text& label = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {1060.0f, 100.0f}, 38.0f);
     label.SetOutlineWidth(2.0f);

@@ -1,5 +1,6 @@
 #include "app/ui/UIErrorMessagePopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -46,7 +47,7 @@ void UIErrorMessagePopup::RegisterTemplate() {
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 640.0f});
     eng::Transform& body = panel.GetTransform();
     popup.titleText = UIPopupLook::Label(body, "Title", {0.0f, 250.0f}, {1000.0f, 80.0f}, 52.0f,
-                                         eng::Color(1.0f, 0.45f, 0.4f, 1.0f));
+                                         Palette::Unable);
     eng::Text& message = UIPopupLook::Label(body, "Message", {0.0f, 30.0f}, {1000.0f, 340.0f}, 34.0f);
     // Server context and stacks run long; keep them inside the panel.
     message.SetVerticalOverflow(eng::Text::VerticalWrap::Truncate);

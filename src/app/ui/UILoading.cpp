@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -134,12 +136,14 @@ UILoading& UILoading::Create(eng::Transform& parent) {
     eng::Color dim;
     eng::Vector2 textAt;
     float fontSize;
-  } looks[] = {{"Blocker", eng::Color(0.0f, 0.0f, 0.0f, 0.6f), {0.0f, 0.0f}, 44.0f},
-               {"QuickBlocker", eng::Color(0.0f, 0.0f, 0.0f, 0.01f), {0.0f, -470.0f}, 30.0f}};
+    eng::Vector2 textAnchor;
+  } looks[] = {{"Blocker", Palette::Dim, {0.0f, 0.0f}, 44.0f, ScreenZones::Center},
+               {"QuickBlocker", Palette::Clear.WithAlpha(0.01f), {0.0f, ScreenZones::Gap}, 30.0f, ScreenZones::Bottom}};
   for (const auto& look : looks) {
     eng::Image& bg = eng::UIBuilder::CreateImage(look.name, rect.GetTransform(), {}, {}, look.dim);
     bg.Rect().Stretch();
-    eng::Text& text = UIPopupLook::Label(bg.GetTransform(), "Text", look.textAt, {1400.0f, 100.0f}, look.fontSize);
+    eng::Text& text = UIPopupLook::Label(bg.GetTransform(), "Text", {}, {}, look.fontSize);
+    ScreenZones::Pin(text.Rect(), look.textAnchor, look.textAt, {1300.0f, 100.0f});
     text.SetOutlineWidth(2.0f);
     bg.GetGameObject().SetActive(false);
     loading.blockers.push_back({bg.GetGameObject(), text, bg});

@@ -1,5 +1,6 @@
 #include "app/ui/UINotification.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/utils/TweenUtils.h"
 #include "platform/anim/Tweens.h"
@@ -63,7 +64,7 @@ void UINotification::RegisterTemplate() {
     // Along the bottom edge, so that y 0 is on screen and -1000 below it.
     rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, HiddenY}, {1100.0f, 190.0f});
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 190.0f},
-                                           eng::Color(0.2f, 0.24f, 0.36f, 0.95f));
+                                           Palette::Banner);
     panel.Rect().Stretch();
     auto& banner = root.AddComponent<UINotification>();
     banner.titleText = UIPopupLook::Label(panel.GetTransform(), "Title", {0.0f, 45.0f}, {1040.0f, 70.0f}, 40.0f,

@@ -1,5 +1,6 @@
 #include "app/ui/UIOverlays.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UILoading.h"
@@ -28,7 +29,7 @@ void UIOverlays::RegisterTemplates() {
   UIPopupLook::Register();
   eng::Template::Register(std::string(UIPopupManager::BackgroundTemplate), [](eng::GameObject& root) {
     UIPopupLook::FullScreen(root);
-    root.AddComponent<eng::Image>().SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
+    root.AddComponent<eng::Image>().SetColor(Palette::Dim);
     root.AddComponent<UIPopupBackground>();
   });
   UIMessagePopup::RegisterTemplate();

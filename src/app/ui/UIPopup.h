@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/ui/Palette.h"
 #include "platform/engine/Component.h"
 #include "platform/gfx/Color.h"
 
@@ -13,7 +14,7 @@ class UIPopup : public eng::Component {
   // dismisses the popup.
   bool useDefaultBackground = true;
   bool useCustomBackgroundColor = false;
-  eng::Color customBackgroundColor = eng::Color(0.0f, 0.0f, 0.0f, 0.6f);
+  eng::Color customBackgroundColor = Palette::Dim;
   bool closeWhenClickBackground = true;
 
   // Closes once: marks the popup closed, runs the close callback, and destroys the popup's object

@@ -1,6 +1,7 @@
 #include "app/ui/UIPopupLook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/widgets/UITapFeedback.h"
 #include "foundation/presentation/GameResourceIconTable.h"
@@ -77,22 +78,41 @@ void UIPopupLook::FitWidth(eng::Text& text, float largest, float smallest) {
   }
 }
 
+void UIPopupLook::FitInParent(eng::Image& image) {
+  eng::Transform* parent = image.GetTransform().Parent();
+  const eng::RectTransform* box = parent != nullptr ? parent->GetGameObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (box == nullptr) return;
+  const eng::Vector3 scale = image.GetTransform().LocalScale();
+  const eng::Vector2 size = image.Rect().Size();
+  const float width = size.x * std::abs(scale.x);
+  const float height = size.y * std::abs(scale.y);
+  if (width <= 0.0f || height <= 0.0f) return;
+  const float fit = std::min({1.0f, box->Size().x / width, box->Size().y / height});
+  parent->SetLocalScale({fit, fit, 1.0f});
+}
+
 eng::Image& UIPopupLook::ResourceIcon(eng::Transform& parent, const std::string& name, GameResourceCategory category,
                                       eng::Vector2 size) {
-  eng::Color swatch = Palette::Text;
-  if (category == GameResourceCategory::Gold) swatch = Palette::Gold;
-  if (category == GameResourceCategory::Coin) swatch = Palette::Coin;
-  if (category == GameResourceCategory::Crystal) swatch = Palette::Crystal;
-  eng::Image& icon = eng::UIBuilder::CreateImage(name, parent, {}, size, swatch);
+  eng::Image& icon = eng::UIBuilder::CreateImage(name, parent, {}, size);
   icon.SetRaycastTarget(false);
+  icon.SetPreserveAspect(true);
+  SetResourceIcon(icon, category);
+  return icon;
+}
+
+void UIPopupLook::SetResourceIcon(eng::Image& icon, GameResourceCategory category) {
   if (const GameResourceIconTable* icons = GameResourceIconTable::Instance()) {
     if (auto sprite = icons->Find(category).small.Load<eng::Sprite>()) {
       icon.SetSprite(std::move(sprite));
       icon.SetColor(eng::Color::white);
-      icon.SetPreserveAspect(true);
+      return;
     }
   }
-  return icon;
+  icon.SetSprite(nullptr);
+  icon.SetColor(category == GameResourceCategory::Gold      ? Palette::Gold
+                : category == GameResourceCategory::Coin    ? Palette::Coin
+                : category == GameResourceCategory::Crystal ? Palette::Crystal
+                                                            : Palette::Text);
 }
 
 eng::Button& UIPopupLook::TextButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,

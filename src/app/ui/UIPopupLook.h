@@ -39,10 +39,15 @@ class UIPopupLook {
   // Sets the text's font size to the largest of largest, largest - 2, ... smallest at which it
   // fits its box on one line: for text of any length (a player's name) in a fixed box.
   static void FitWidth(eng::Text& text, float largest, float smallest);
+  // Shrinks the image's parent so that the image, at its own size and scale (a card picture
+  // comes at its pixels), fits inside the parent's rectangle; never enlarges.
+  static void FitInParent(eng::Image& image);
   // The small art of a currency or other granted item, a flat swatch of its colour where the
   // icon table has none.
   static eng::Image& ResourceIcon(eng::Transform& parent, const std::string& name, GameResourceCategory category,
                                   eng::Vector2 size);
+  // Turns an existing image into that art.
+  static void SetResourceIcon(eng::Image& icon, GameResourceCategory category);
   // A panel with a centred label that runs onClick when tapped.
   static eng::Button& TextButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                  eng::Vector2 size, const std::string& label, eng::Color color,

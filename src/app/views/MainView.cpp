@@ -4,8 +4,9 @@
 
 #include "app/hud/UIBadge.h"
 #include "app/hud/UITutorialGuide.h"
-#include "app/ui/ScreenLinks.h"
 #include "app/ui/Palette.h"
+#include "app/ui/ScreenLinks.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
@@ -124,26 +125,34 @@ MainView& MainView::Create(eng::Transform& parent) {
   MainView& view = object.AddComponent<MainView>();
   const eng::Handle<MainView> self(view);
 
-  eng::Button& start = UIPopupLook::TextButton(rect.GetTransform(), "StartBattleButton", {0.0f, -380.0f},
-                                               {560.0f, 150.0f}, Localization::Current().Get(GameStartKey),
-                                               Palette::Action, [self] {
+  // Battle in the middle just above the bottom menu; Missions, and Event over it, in the corner
+  // beside it. The lobby's ground stays open above them.
+  constexpr eng::Vector2 StartSize{560.0f, 150.0f};
+  constexpr eng::Vector2 SideSize{240.0f, 110.0f};
+  const float above = ScreenZones::BottomBarHeight + ScreenZones::Gap;
+  eng::Button& start = UIPopupLook::TextButton(rect.GetTransform(), "StartBattleButton", {}, StartSize,
+                                               Localization::Current().Get(GameStartKey), Palette::Action, [self] {
                                                  if (self) self->OnClickStartGame();
                                                });
+  ScreenZones::Pin(*start.GetComponent<eng::RectTransform>(), ScreenZones::Bottom, {0.0f, above}, StartSize);
   UITapFeedback::Place(start.GetGameObject(), UIButtonSound::Type::Big);
-  UITutorialGuide::Place(start.GetTransform(), TutorialType::GameStart, {580.0f, 170.0f});
+  UITutorialGuide::Place(start.GetTransform(), TutorialType::GameStart, StartSize + eng::Vector2(20.0f, 20.0f));
   view.startBattleButton = start;
   view.startBattleButtonText = start.GetGameObject().GetComponentInChildren<eng::Text>(true);
-  eng::Button& mission = UIPopupLook::TextButton(rect.GetTransform(), "MissionButton", {760.0f, -380.0f}, {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_MISSION"),
-                          UIPopupLook::ConfirmColor, [self] {
-                            if (self) self->OnClickMission();
-                          });
-  UIBadge::Place(mission.GetTransform(), BadgeType::CompletableMission, {106.0f, 46.0f});
-  eng::Button& event = UIPopupLook::TextButton(rect.GetTransform(), "EventMissionButton", {760.0f, -230.0f},
-                                               {240.0f, 120.0f}, Localization::Current().Get("CONTEXT_EVENT_MISSION"),
-                                               Palette::Event, [self] {
+  eng::Button& mission = UIPopupLook::TextButton(rect.GetTransform(), "MissionButton", {}, SideSize,
+                                                 Localization::Current().Get("CONTEXT_MISSION"), Palette::Confirm, [self] {
+                                                   if (self) self->OnClickMission();
+                                                 });
+  ScreenZones::Pin(*mission.GetComponent<eng::RectTransform>(), ScreenZones::BottomRight, {-ScreenZones::Gap, above},
+                   SideSize);
+  UIBadge::PlaceOnCorner(mission.GetTransform(), BadgeType::CompletableMission);
+  eng::Button& event = UIPopupLook::TextButton(rect.GetTransform(), "EventMissionButton", {}, SideSize,
+                                               Localization::Current().Get("CONTEXT_EVENT_MISSION"), Palette::Event, [self] {
                                                  if (self) self->OnClickEvent();
                                                });
-  UIBadge::Place(event.GetTransform(), BadgeType::CompletableEventMission, {106.0f, 46.0f});
+  ScreenZones::Pin(*event.GetComponent<eng::RectTransform>(), ScreenZones::BottomRight,
+                   {-ScreenZones::Gap, above + SideSize.y + ScreenZones::Gap}, SideSize);
+  UIBadge::PlaceOnCorner(event.GetTransform(), BadgeType::CompletableEventMission);
   event.GetGameObject().SetActive(false);
   view.eventMissionBtn = event.GetGameObject();
   return view;

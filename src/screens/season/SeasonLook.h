@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/Palette.h"
 #include "platform/gfx/Color.h"
 #include "platform/math/Vector2.h"
 
@@ -8,11 +9,13 @@
 struct SeasonLook {
   static constexpr float ColumnWidth = 200.0f;
   static constexpr float Spacing = 10.0f;
-  static constexpr eng::Vector2 RewardSize{ColumnWidth, 170.0f};
-  static constexpr eng::Vector2 GaugeSize{ColumnWidth, 60.0f};
-  static constexpr eng::Color GaugeBackColor{0.1f, 0.1f, 0.15f, 1.0f};
-  static constexpr eng::Color GaugeColor{1.0f, 0.75f, 0.2f, 1.0f};
-  static constexpr eng::Color LockedColor{0.0f, 0.0f, 0.0f, 0.55f};
-  static constexpr eng::Color UnlockedColor{0.3f, 0.9f, 0.4f, 1.0f};
-  static constexpr eng::Color ReceivedColor{0.2f, 0.2f, 0.25f, 0.75f};
+  static constexpr eng::Vector2 RewardSize{ColumnWidth, 140.0f};
+  static constexpr eng::Vector2 GaugeSize{ColumnWidth, 56.0f};
+  // The track: premium rewards over the gauges over the free rewards.
+  static constexpr float RowsHeight = RewardSize.y * 2.0f + GaugeSize.y + Spacing * 4.0f;
+  static constexpr eng::Color GaugeBackColor = Palette::Gauge;
+  static constexpr eng::Color GaugeColor = Palette::GaugeFill;
+  static constexpr eng::Color LockedColor = Palette::Locked;
+  static constexpr eng::Color UnlockedColor = Palette::Able;
+  static constexpr eng::Color ReceivedColor = Palette::Done;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/UIPopup.h"
 #include "foundation/balance/ShopBalanceData.h"
 #include "platform/engine/Handle.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 // The offer of the season's battle pass, the shop's pass product.
@@ -16,6 +17,10 @@ class UIBattlePassUpgradePopup : public UIPopup {
 
   eng::Handle<eng::Text> descText;
   eng::Handle<eng::Text> upgradeButtonText;
+  // What the pass costs, beside the art of its currency; hidden for a free pass.
+  eng::Handle<eng::GameObject> priceRow;
+  eng::Handle<eng::Image> priceIcon;
+  eng::Handle<eng::Text> priceText;
 
   // The popup for the first pass product of the shop; only a toast when the shop has none.
   static UIBattlePassUpgradePopup* Show();

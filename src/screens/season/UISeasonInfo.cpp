@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -206,10 +208,13 @@ eng::Routine UISeasonInfo::CoFocus(int level) {
 
 namespace {
 
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color PassColor{0.75f, 0.3f, 0.8f, 1.0f};
-constexpr eng::Vector2 PanelSize{860.0f, 760.0f};
-constexpr float RowsHeight = SeasonLook::RewardSize.y * 2.0f + SeasonLook::GaugeSize.y + SeasonLook::Spacing * 4.0f;
+// The header (standing, season end, pass button, the track's toggle) is all the panel shows
+// until the player opens the track under it: closed, it leaves the lobby's ground open.
+constexpr float PanelWidth = 760.0f;
+constexpr float Pad = Palette::Padding;
+constexpr float HeaderHeight = 250.0f;
+constexpr float TrackWidth = PanelWidth - 2.0f * Pad;
+constexpr float OpenHeight = HeaderHeight + SeasonLook::RowsHeight + Pad;
 
 eng::RectTransform& Row(eng::Transform& content, const std::string& name, float y, float height) {
   eng::RectTransform& row = eng::UIBuilder::CreateRect(name, content);
@@ -235,54 +240,101 @@ UISeasonRewardList& RewardRow(eng::Transform& content, const std::string& name, 
   return list;
 }
 
-eng::Text& Label(eng::Transform& parent, const std::string& name, eng::Vector2 at, eng::Vector2 size, float font,
-                 eng::Color color = UIPopupLook::TextColor) {
-  eng::Text& text = UIPopupLook::Label(parent, name, at, size, font, color);
+// A left-aligned line pinned by its top-left corner to the panel's.
+eng::Text& Line(eng::Transform& panel, const std::string& name, eng::Vector2 at, eng::Vector2 size, float font,
+                eng::Color color = Palette::Text) {
+  eng::Text& text = UIPopupLook::Label(panel, name, {}, size, font, color);
+  ScreenZones::Pin(text.Rect(), ScreenZones::TopLeft, at, size);
   text.SetAlignment(eng::TextAnchor::MiddleLeft);
   return text;
 }
 
 }  // namespace
 
+void UISeasonInfo::ShowTrack(bool shown) {
+  if (eng::GameObject* rows = track.Get()) rows->SetActive(shown);
+  if (eng::RectTransform* rect = GetComponent<eng::RectTransform>()) rect->SetSizeDelta({PanelWidth, shown ? OpenHeight : HeaderHeight});
+  if (eng::Image* toggle = trackToggle.Get()) toggle->SetColor(shown ? Palette::TabOn : Palette::TabOff);
+  // The rows lay out only while shown: the marker and the focus are placed again on them.
+  if (shown && BalanceDataManager::Instance() != nullptr && Session::Instance() != nullptr) Guarded([this] { Refresh(); });
+}
+
+bool UISeasonInfo::TrackShown() const {
+  const eng::GameObject* rows = track.Get();
+  return rows != nullptr && rows->ActiveSelf();
+}
+
 UISeasonInfo& UISeasonInfo::Create(eng::Transform& parent) {
-  eng::Image& panel = UIPopupLook::Panel(parent, "UISeasonInfo", {-500.0f, 40.0f}, PanelSize);
+  eng::Image& panel = UIPopupLook::Panel(parent, "UISeasonInfo", {}, {});
+  // The content's top-left corner, under the top bar.
+  ScreenZones::Pin(panel.Rect(), ScreenZones::TopLeft, {ScreenZones::Gap, -(ScreenZones::TopBarHeight + ScreenZones::Gap)},
+                   {PanelWidth, HeaderHeight});
   eng::Transform& body = panel.GetTransform();
   UISeasonInfo& info = panel.GetGameObject().AddComponent<UISeasonInfo>();
   const eng::Handle<UISeasonInfo> self(info);
   const Localization& texts = Localization::Current();
 
-  // Standing: tier and league points on the left, trophies, rank and record on the right.
-  eng::Image& tier = eng::UIBuilder::CreateImage("TierIcon", body, {-350.0f, 270.0f}, {110.0f, 110.0f}, eng::Color::white);
+  // Standing: the tier's icon, its name and league points beside it, trophies, rank and record
+  // in a column at the right.
+  constexpr float Icon = 80.0f;
+  constexpr float MiddleX = Pad + Icon + Pad;
+  constexpr float MiddleWidth = 300.0f;
+  constexpr float RightX = MiddleX + MiddleWidth + Pad;
+  constexpr float RightWidth = PanelWidth - RightX - Pad;
+  eng::Image& tier = eng::UIBuilder::CreateImage("TierIcon", body, {}, {}, eng::Color::white);
+  ScreenZones::Pin(tier.Rect(), ScreenZones::TopLeft, {Pad, -Pad}, {Icon, Icon});
   tier.SetRaycastTarget(false);
+  tier.SetPreserveAspect(true);
   info.tierIcon = tier;
-  info.tierText = Label(body, "Tier", {-130.0f, 305.0f}, {300.0f, 50.0f}, 40.0f, UIPopupLook::TitleColor);
-  info.lpText = Label(body, "Lp", {-130.0f, 255.0f}, {300.0f, 40.0f}, 30.0f);
-  eng::Image& lpBack = eng::UIBuilder::CreateImage("LpGaugeBack", body, {-130.0f, 220.0f}, {300.0f, 16.0f}, SeasonLook::GaugeBackColor);
+  info.tierText = Line(body, "Tier", {MiddleX, -Pad}, {MiddleWidth, 40.0f}, 34.0f, Palette::Title);
+  info.lpText = Line(body, "Lp", {MiddleX, -Pad - 40.0f}, {MiddleWidth, 28.0f}, Palette::SmallFont);
+  eng::Image& lpBack = eng::UIBuilder::CreateImage("LpGaugeBack", body, {}, {}, SeasonLook::GaugeBackColor);
+  ScreenZones::Pin(lpBack.Rect(), ScreenZones::TopLeft, {MiddleX, -Pad - 76.0f}, {MiddleWidth, 14.0f});
   lpBack.SetRaycastTarget(false);
-  eng::Image& lpFill = eng::UIBuilder::CreateImage("LpGauge", lpBack.GetTransform(), {}, {300.0f, 16.0f}, SeasonLook::GaugeColor);
+  eng::Image& lpFill = eng::UIBuilder::CreateImage("LpGauge", lpBack.GetTransform(), {}, {}, SeasonLook::GaugeColor);
+  lpFill.Rect().Stretch();
   lpFill.SetType(eng::Image::Type::Filled);
   lpFill.SetFillAmount(0.0f);
   lpFill.SetRaycastTarget(false);
   info.lpGauge = lpFill;
-  info.trophyText = Label(body, "Trophy", {230.0f, 305.0f}, {320.0f, 50.0f}, 40.0f, SeasonLook::GaugeColor);
-  info.rankText = Label(body, "Rank", {230.0f, 255.0f}, {320.0f, 40.0f}, 28.0f);
-  info.statsText = Label(body, "Stats", {230.0f, 215.0f}, {320.0f, 40.0f}, 28.0f, CaptionColor);
-  info.endTimeText = Label(body, "EndTime", {-190.0f, 165.0f}, {420.0f, 40.0f}, 26.0f, CaptionColor);
-  info.battlePassRewardsReceivedText = Label(body, "RewardsReceived", {-190.0f, 125.0f}, {420.0f, 40.0f}, 26.0f);
-  eng::Button& pass = UIPopupLook::TextButton(body, "BattlePassButton", {250.0f, 145.0f}, {340.0f, 80.0f},
-                                              texts.Get("CONTEXT_BATTLE_PASS_UPGRADE"), PassColor, [self] {
+  info.trophyText = Line(body, "Trophy", {RightX, -Pad}, {RightWidth, 40.0f}, 34.0f, SeasonLook::GaugeColor);
+  info.rankText = Line(body, "Rank", {RightX, -Pad - 40.0f}, {RightWidth, 28.0f}, Palette::SmallFont);
+  info.statsText = Line(body, "Stats", {RightX, -Pad - 68.0f}, {RightWidth, 28.0f}, Palette::SmallFont, Palette::Caption);
+
+  // The season's end beside the pass button, and the track's toggle across the panel's foot,
+  // which reads how many rewards are claimed.
+  constexpr float SecondY = -(Pad + 96.0f + 12.0f);
+  constexpr eng::Vector2 PassSize{300.0f, 52.0f};
+  info.endTimeText = Line(body, "EndTime", {Pad, SecondY}, {PanelWidth - PassSize.x - 3.0f * Pad, PassSize.y},
+                          Palette::SmallFont, Palette::Caption);
+  eng::Button& pass = UIPopupLook::TextButton(body, "BattlePassButton", {}, PassSize,
+                                              texts.Get("CONTEXT_BATTLE_PASS_UPGRADE"), Palette::Event, [self] {
                                                 if (UISeasonInfo* target = self.Get()) target->OnClickActivateBattlePass();
                                               });
+  ScreenZones::Pin(*pass.GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {-Pad, SecondY}, PassSize);
   info.battlePassActivateText = pass.GetGameObject().GetComponentInChildren<eng::Text>(true);
+  if (eng::Text* label = info.battlePassActivateText.Get()) label->SetFontSize(Palette::CaptionFont);
+  constexpr float ToggleY = SecondY - PassSize.y - 10.0f;
+  constexpr float ToggleHeight = HeaderHeight + ToggleY - Pad;
+  eng::Button& toggle = UIPopupLook::TextButton(body, "RewardTrackButton", {}, {TrackWidth, ToggleHeight}, "",
+                                                Palette::TabOff, [self] {
+                                                  if (UISeasonInfo* target = self.Get()) target->ShowTrack(!target->TrackShown());
+                                                });
+  ScreenZones::Pin(*toggle.GetComponent<eng::RectTransform>(), ScreenZones::TopLeft, {Pad, ToggleY}, {TrackWidth, ToggleHeight});
+  info.trackToggle = toggle.GetComponent<eng::Image>();
+  if (eng::Text* label = toggle.GetGameObject().GetComponentInChildren<eng::Text>(true)) {
+    label->SetFontSize(Palette::CaptionFont);
+    info.battlePassRewardsReceivedText = *label;
+  }
 
   // The track: premium rewards over the gauges over the free rewards, scrolling sideways.
-  const float viewY = -PanelSize.y * 0.5f + RowsHeight * 0.5f + 20.0f;
-  eng::Image& view = eng::UIBuilder::CreateImage("RewardListScroll", body, {0.0f, viewY}, {PanelSize.x - 40.0f, RowsHeight},
-                                                 eng::Color(0.0f, 0.0f, 0.0f, 0.25f));
+  eng::Image& view = eng::UIBuilder::CreateImage("RewardListScroll", body, {}, {}, Palette::Inset);
+  ScreenZones::Pin(view.Rect(), ScreenZones::TopLeft, {Pad, -HeaderHeight}, {TrackWidth, SeasonLook::RowsHeight});
   view.GetGameObject().AddComponent<eng::RectMask>();
+  info.track = view.GetGameObject();
   eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", view.GetTransform());
   // Anchored at the view's centre, its origin: a focused level comes to the middle of the view.
-  content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-(PanelSize.x - 40.0f) * 0.5f, 0.0f}, {0.0f, RowsHeight});
+  content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-TrackWidth * 0.5f, 0.0f}, {0.0f, SeasonLook::RowsHeight});
   auto& scroll = view.GetGameObject().AddComponent<eng::ScrollRect>();
   scroll.SetContent(&content);
   scroll.SetVertical(false);
@@ -300,9 +352,10 @@ UISeasonInfo& UISeasonInfo::Create(eng::Transform& parent) {
 
   // The player's marker rides on the gauge row, outside its layout.
   eng::Image& marker = eng::UIBuilder::CreateImage("MyTrophy", gaugeRow.GetTransform(), {0.0f, 20.0f}, {36.0f, 36.0f},
-                                                   eng::Color(1.0f, 0.95f, 0.6f, 1.0f));
+                                                   Palette::Marker);
   marker.SetRaycastTarget(false);
   marker.GetGameObject().AddComponent<eng::LayoutElement>().SetIgnoreLayout(true);
   info.myTrophyObj = marker.Rect();
+  view.GetGameObject().SetActive(false);
   return info;
 }

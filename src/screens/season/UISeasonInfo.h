@@ -35,10 +35,17 @@ class UISeasonInfo : public eng::Component {
   eng::Handle<UISeasonRewardList> premiumRewardList;
   eng::Handle<UISeasonRewardTrophyGaugeList> trophyGaugeList;
   eng::Handle<eng::ScrollRect> rewardListScroll;
+  // The rows under the header, shown while the player has them open, and the button that
+  // opens and closes them.
+  eng::Handle<eng::GameObject> track;
+  eng::Handle<eng::Image> trackToggle;
 
   void Refresh();
   void UpdateRemainedTime();
   void OnClickActivateBattlePass();
+  // Opens or closes the reward track under the header; closed when built.
+  void ShowTrack(bool shown);
+  bool TrackShown() const;
 
   // The level the track scrolls to: the first one with something left to claim, else the last
   // one reached.

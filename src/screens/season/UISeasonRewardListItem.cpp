@@ -1,6 +1,8 @@
 #include "screens/season/UISeasonRewardListItem.h"
 
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
+#include "app/ui/UIPopupLook.h"
 #include "foundation/core/RecordExtensions.h"
 #include "foundation/presentation/GameResourceIconTable.h"
 #include "foundation/presentation/PresentationTables.h"
@@ -70,7 +72,10 @@ void UISeasonRewardListItem::Refresh() {
     if (image != nullptr) image->GetGameObject().SetActive(false);
     if (amount != nullptr) amount->SetText(eng::NetFormat::Format(reward.cardExp, "N0"));
     if (card != nullptr && canLoad) {
-      _imageRequest = ResourceLoader::LoadCardImage(reward.cardType, *card, CardTransformType::Small);
+      const eng::Handle<eng::Image> shown(*card);
+      _imageRequest = ResourceLoader::LoadCardImage(reward.cardType, *card, CardTransformType::Small, [shown] {
+        if (eng::Image* loaded = shown.Get()) UIPopupLook::FitInParent(*loaded);
+      });
     }
   } else {
     if (cardFrame != nullptr) cardFrame->SetActive(false);
@@ -126,22 +131,30 @@ void Build(eng::GameObject& root) {
   item.colorPalette = eng::Resources::Load<RewardColorPalette>(PresentationTables::ResourceName("RewardColorPalette"));
 
   // The item's background takes the taps.
-  eng::Image& back = eng::UIBuilder::CreateImage("Background", root.GetTransform(), {}, SeasonLook::RewardSize,
-                                                 eng::Color::white);
+  eng::Image& back = eng::UIBuilder::CreateImage("Background", root.GetTransform(), {}, {}, eng::Color::white);
   back.Rect().Stretch();
   auto& gradient = back.GetGameObject().AddComponent<eng::Gradient>();
-  gradient.SetColors(eng::Color(0.3f, 0.35f, 0.5f, 1.0f), eng::Color(0.15f, 0.18f, 0.28f, 1.0f));
+  gradient.SetColors(Palette::TileTop, Palette::TileBottom);
   item.bgImage = gradient;
 
-  eng::Image& reward = eng::UIBuilder::CreateImage("RewardImage", root.GetTransform(), {0.0f, 20.0f}, {110.0f, 110.0f},
-                                                   eng::Color::white);
+  // The reward's art from the top, its amount along the bottom.
+  constexpr float Art = 84.0f;
+  constexpr float AmountHeight = 36.0f;
+  eng::Image& reward = eng::UIBuilder::CreateImage("RewardImage", root.GetTransform(), {}, {}, eng::Color::white);
+  ScreenZones::Pin(reward.Rect(), ScreenZones::Top, {0.0f, -8.0f}, {Art, Art});
   reward.SetRaycastTarget(false);
+  reward.SetPreserveAspect(true);
   item.rewardImage = reward;
-  eng::RectTransform& cardFrame = eng::UIBuilder::CreateRect("CardFrame", root.GetTransform(), {0.0f, 20.0f}, {120.0f, 120.0f});
-  eng::Image& card = eng::UIBuilder::CreateImage("CardImage", cardFrame.GetTransform(), {}, {110.0f, 110.0f}, eng::Color::white);
+  eng::RectTransform& cardFrame = eng::UIBuilder::CreateRect("CardFrame", root.GetTransform());
+  ScreenZones::Pin(cardFrame, ScreenZones::Top, {0.0f, -4.0f}, {Art + 8.0f, Art + 8.0f});
+  eng::Image& card = eng::UIBuilder::CreateImage("CardImage", cardFrame.GetTransform(), {}, {}, eng::Color::white);
+  ScreenZones::Inset(card.Rect(), 4.0f, 4.0f, 4.0f, 4.0f);
   card.SetRaycastTarget(false);
   item.cardImage = card;
-  item.rewardAmount = eng::UIBuilder::CreateText("RewardAmount", root.GetTransform(), {0.0f, -55.0f}, {190.0f, 40.0f}, "", 30.0f);
+  eng::Text& amount = eng::UIBuilder::CreateText("RewardAmount", root.GetTransform(), {}, {}, "", Palette::CaptionFont);
+  amount.Rect().Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {-8.0f, AmountHeight});
+  amount.SetRaycastTarget(false);
+  item.rewardAmount = amount;
 
   const auto state = [&root](const std::string& name, eng::Color color) -> eng::GameObject& {
     eng::Image& cover = eng::UIBuilder::CreateImage(name, root.GetTransform(), {}, SeasonLook::RewardSize, color);
@@ -153,8 +166,8 @@ void Build(eng::GameObject& root) {
   item.lockedStateObj = state("Locked", SeasonLook::LockedColor);
   item.receivedStateObj = state("Received", SeasonLook::ReceivedColor);
   // A bright bar under a reward that can be claimed now.
-  eng::Image& unlocked = eng::UIBuilder::CreateImage("Unlocked", root.GetTransform(), {0.0f, -80.0f},
-                                                     {SeasonLook::RewardSize.x, 8.0f}, SeasonLook::UnlockedColor);
+  eng::Image& unlocked = eng::UIBuilder::CreateImage("Unlocked", root.GetTransform(), {}, {}, SeasonLook::UnlockedColor);
+  ScreenZones::SpanBottom(unlocked.Rect(), 8.0f);
   unlocked.SetRaycastTarget(false);
   unlocked.GetGameObject().SetActive(false);
   item.unlockedStateObj = unlocked.GetGameObject();

@@ -44,17 +44,18 @@ namespace {
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, SeasonLook::GaugeSize);
   auto& item = root.AddComponent<UISeasonRewardTrophyGaugeListItem>();
-  eng::Image& back = eng::UIBuilder::CreateImage("GaugeBack", root.GetTransform(), {0.0f, 20.0f},
-                                                 {SeasonLook::GaugeSize.x, 24.0f}, SeasonLook::GaugeBackColor);
+  // The bar along the top, its trophies under the level's end, where they are complete.
+  constexpr float BarHeight = 22.0f;
+  eng::Image& back = eng::UIBuilder::CreateImage("GaugeBack", root.GetTransform(), {}, {}, SeasonLook::GaugeBackColor);
+  back.Rect().Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {0.0f, BarHeight});
   back.SetRaycastTarget(false);
-  eng::Image& gauge = eng::UIBuilder::CreateImage("Gauge", back.GetTransform(), {}, {SeasonLook::GaugeSize.x, 24.0f},
-                                                  SeasonLook::GaugeColor);
+  eng::Image& gauge = eng::UIBuilder::CreateImage("Gauge", back.GetTransform(), {}, {}, SeasonLook::GaugeColor);
+  gauge.Rect().Stretch();
   gauge.SetType(eng::Image::Type::Filled);
   gauge.SetRaycastTarget(false);
   item.gaugeImage = gauge;
-  // The label sits at the level's end, where its trophies are complete.
-  eng::Text& label = eng::UIBuilder::CreateText("GaugeText", root.GetTransform(), {SeasonLook::GaugeSize.x * 0.5f, -16.0f},
-                                                {140.0f, 40.0f}, "", 26.0f);
+  eng::Text& label = eng::UIBuilder::CreateText("GaugeText", root.GetTransform(), {}, {}, "", Palette::SmallFont);
+  label.Rect().Set({1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {140.0f, SeasonLook::GaugeSize.y - BarHeight - 6.0f});
   item.gaugeText = label;
 }
 

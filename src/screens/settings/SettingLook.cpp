@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UITabItem.h"
 #include "app/widgets/UITapFeedback.h"
@@ -9,20 +11,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIBuilder.h"
 
-const eng::Color SettingLook::CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color SettingLook::AbleColor{0.45f, 0.9f, 0.5f, 1.0f};
-const eng::Color SettingLook::UnableColor{1.0f, 0.45f, 0.4f, 1.0f};
-
 namespace {
 
-const eng::Color TabOnColor{0.3f, 0.55f, 0.95f, 1.0f};
-const eng::Color TabOffColor{0.22f, 0.25f, 0.33f, 1.0f};
-const eng::Color ToggleOnColor{0.3f, 0.75f, 0.45f, 1.0f};
-const eng::Color ToggleOffColor{0.4f, 0.42f, 0.48f, 1.0f};
-const eng::Color InputColor{0.95f, 0.95f, 0.97f, 1.0f};
-const eng::Color InputTextColor{0.1f, 0.1f, 0.12f, 1.0f};
-const eng::Color PlaceholderColor{0.5f, 0.5f, 0.55f, 1.0f};
-const eng::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr eng::Color TabOnColor = Palette::TabOn;
+constexpr eng::Color TabOffColor = Palette::TabOff;
+constexpr eng::Color ToggleOnColor = Palette::ToggleOn;
+constexpr eng::Color ToggleOffColor = Palette::ToggleOff;
+constexpr eng::Color InputColor = Palette::InputField;
+constexpr eng::Color InputTextColor = Palette::InkOnLight;
+constexpr eng::Color PlaceholderColor = Palette::Placeholder;
+constexpr eng::Color Clear = Palette::Clear;
 
 std::string Text(const std::string& key) { return key.empty() ? std::string() : Localization::Current().Get(key); }
 
@@ -39,26 +37,27 @@ eng::Transform& SettingLook::MakeFrame(eng::GameObject& root, eng::Vector2 size,
   return body;
 }
 
-eng::Text& SettingLook::Caption(eng::Transform& parent, const std::string& name, eng::Vector2 position,
-                                const std::string& key) {
-  eng::Text& caption = UIPopupLook::Label(parent, name, position, {300.0f, 56.0f}, 32.0f, CaptionColor);
+eng::Text& SettingLook::Caption(eng::Transform& parent, const std::string& name, eng::Vector2 at, const std::string& key) {
+  eng::Text& caption = UIPopupLook::Label(parent, name, {}, {}, Palette::CaptionFont + 2.0f, CaptionColor);
+  ScreenZones::Pin(caption.Rect(), ScreenZones::TopLeft, at, {CaptionWidth, LineHeight});
   caption.SetAlignment(eng::TextAnchor::MiddleLeft);
   caption.SetText(Text(key));
   return caption;
 }
 
-eng::Text& SettingLook::Row(eng::Transform& parent, const std::string& name, float y, const std::string& captionKey,
+eng::Text& SettingLook::Row(eng::Transform& parent, const std::string& name, float top, const std::string& captionKey,
                             float valueWidth) {
-  Caption(parent, name + "Caption", {-420.0f, y}, captionKey);
-  eng::Text& value =
-      UIPopupLook::Label(parent, name, {-260.0f + valueWidth * 0.5f, y}, {valueWidth, 56.0f}, 34.0f);
+  Caption(parent, name + "Caption", {CaptionX, -top}, captionKey);
+  eng::Text& value = UIPopupLook::Label(parent, name, {}, {}, Palette::BodyFont);
+  ScreenZones::Pin(value.Rect(), ScreenZones::TopLeft, {ValueX, -top}, {valueWidth, LineHeight});
   value.SetAlignment(eng::TextAnchor::MiddleLeft);
   return value;
 }
 
-UIToggle& SettingLook::Toggle(eng::Transform& parent, const std::string& name, eng::Vector2 position) {
+UIToggle& SettingLook::Toggle(eng::Transform& parent, const std::string& name, eng::Vector2 at) {
   constexpr eng::Vector2 size{150.0f, 64.0f};
-  eng::Image& track = eng::UIBuilder::CreateImage(name, parent, position, size, Clear);
+  eng::Image& track = eng::UIBuilder::CreateImage(name, parent, {}, size, Clear);
+  ScreenZones::Pin(track.Rect(), ScreenZones::TopLeft, at, size);
   eng::Image& on = UIPopupLook::Panel(track.GetTransform(), "On", {}, size, ToggleOnColor);
   on.SetRaycastTarget(false);
   UIPopupLook::Label(on.GetTransform(), "Label", {}, size, 30.0f).SetText("ON");

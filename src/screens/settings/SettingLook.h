@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/widgets/UIToggle.h"
 #include "platform/gfx/Color.h"
 #include "platform/math/Vector2.h"
@@ -17,22 +18,28 @@ class Transform;
 // The pieces the settings and account templates share, drawn in code on top of UIPopupLook.
 class SettingLook {
  public:
-  static const eng::Color CaptionColor;
-  static const eng::Color AbleColor;
-  static const eng::Color UnableColor;
+  static constexpr eng::Color CaptionColor = Palette::Caption;
+  static constexpr eng::Color AbleColor = Palette::Able;
+  static constexpr eng::Color UnableColor = Palette::Unable;
 
   // A popup root that a background tap closes, with a titled panel; returns the panel's body.
   template <class Popup>
   static Popup& Frame(eng::GameObject& root, eng::Vector2 size, const std::string& titleKey, eng::Transform*& body);
 
-  // A left-aligned caption in the captions' colour.
-  static eng::Text& Caption(eng::Transform& parent, const std::string& name, eng::Vector2 position,
-                            const std::string& key);
-  // A caption at the left edge with its value label to the right; returns the value label.
-  static eng::Text& Row(eng::Transform& parent, const std::string& name, float y, const std::string& captionKey,
+  // Where a page's rows put their pieces, from the page's left edge: the caption, then its value.
+  static constexpr float CaptionX = 40.0f;
+  static constexpr float CaptionWidth = 280.0f;
+  static constexpr float ValueX = CaptionX + CaptionWidth + 20.0f;
+  static constexpr float LineHeight = 56.0f;
+
+  // A left-aligned caption in the captions' colour, its top-left corner at `at` from the page's.
+  static eng::Text& Caption(eng::Transform& parent, const std::string& name, eng::Vector2 at, const std::string& key);
+  // A row `top` below the page's top edge: its caption at the left, its value label after it;
+  // returns the value label.
+  static eng::Text& Row(eng::Transform& parent, const std::string& name, float top, const std::string& captionKey,
                         float valueWidth = 560.0f);
-  // An on/off switch: a track with an "On" and an "Off" face.
-  static UIToggle& Toggle(eng::Transform& parent, const std::string& name, eng::Vector2 position);
+  // An on/off switch with an "On" and an "Off" face, its top-left corner at `at` from the page's.
+  static UIToggle& Toggle(eng::Transform& parent, const std::string& name, eng::Vector2 at);
   // A tab button for a UITab row.
   static void TabButton(eng::Transform& row, int type, eng::Vector2 position, eng::Vector2 size,
                         const std::string& labelKey);

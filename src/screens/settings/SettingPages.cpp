@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -13,11 +15,26 @@
 
 namespace {
 
-constexpr eng::Vector2 PageSize{1400.0f, 760.0f};
+// Under the popup's title and tabs, to the panel's foot; narrow enough for a 5:4 screen.
+constexpr eng::Vector2 PageSize{1240.0f, 760.0f};
 constexpr eng::Vector2 PagePosition{0.0f, -100.0f};
-const eng::Color GoogleColor{0.85f, 0.3f, 0.25f, 1.0f};
-const eng::Color AppleColor{0.85f, 0.85f, 0.88f, 1.0f};
-const eng::Color WarningColor{1.0f, 0.55f, 0.2f, 1.0f};
+constexpr float RowPitch = 60.0f;
+constexpr float Right = PageSize.x - SettingLook::CaptionX;
+constexpr eng::Vector2 EditSize{220.0f, SettingLook::LineHeight};
+// A value that has an edit button after it, and one that runs to the page's right edge.
+constexpr float ShortValue = Right - EditSize.x - 20.0f - SettingLook::ValueX;
+constexpr float LongValue = Right - SettingLook::ValueX;
+
+float RowTop(int row) { return 20.0f + RowPitch * static_cast<float>(row); }
+
+// A button pinned by its top-left corner to the page's.
+void PinButton(eng::GameObject& button, eng::Vector2 at, eng::Vector2 size) {
+  ScreenZones::Pin(*button.GetComponent<eng::RectTransform>(), ScreenZones::TopLeft, at, size);
+}
+// The providers' own colours.
+constexpr eng::Color GoogleColor = Palette::Google;
+constexpr eng::Color AppleColor = Palette::Apple;
+constexpr eng::Color WarningColor = Palette::Warning;
 
 template <class Page>
 Page& AddPage(eng::Transform& body, const std::string& name, int tab) {
@@ -38,13 +55,17 @@ auto Call(Page& page, void (Page::*handler)()) {
 // A provider's marker: its name on a coloured chip, with a label for the account's display name.
 eng::GameObject& AuthState(eng::Transform& parent, const std::string& name, const std::string& labelKey,
                            eng::Color color, eng::Handle<eng::Text>* displayName) {
-  eng::RectTransform& state = eng::UIBuilder::CreateRect(name, parent, {40.0f, -175.0f}, {760.0f, 64.0f});
-  eng::Image& chip = UIPopupLook::Panel(state.GetTransform(), "Chip", {-250.0f, 0.0f}, {260.0f, 60.0f}, color);
+  constexpr eng::Vector2 ChipSize{260.0f, 56.0f};
+  eng::RectTransform& state = eng::UIBuilder::CreateRect(name, parent);
+  ScreenZones::Pin(state, ScreenZones::TopLeft, {SettingLook::ValueX, -RowTop(8)}, {LongValue, SettingLook::LineHeight});
+  eng::Image& chip = UIPopupLook::Panel(state.GetTransform(), "Chip", {}, ChipSize, color);
+  ScreenZones::Pin(chip.Rect(), ScreenZones::Left, {}, ChipSize);
   chip.SetRaycastTarget(false);
-  UIPopupLook::Label(chip.GetTransform(), "Label", {}, {250.0f, 56.0f}, 30.0f, eng::Color(0.1f, 0.1f, 0.12f, 1.0f))
+  UIPopupLook::Label(chip.GetTransform(), "Label", {}, ChipSize, Palette::CaptionFont, Palette::InkOnLight)
       .SetText(Localization::Current().Get(labelKey));
   if (displayName) {
-    eng::Text& label = UIPopupLook::Label(state.GetTransform(), "DisplayName", {150.0f, 0.0f}, {500.0f, 56.0f}, 32.0f);
+    eng::Text& label = UIPopupLook::Label(state.GetTransform(), "DisplayName", {}, {}, Palette::CaptionFont + 2.0f);
+    ScreenZones::Inset(label.Rect(), ChipSize.x + 20.0f, 0.0f, 0.0f, 0.0f);
     label.SetAlignment(eng::TextAnchor::MiddleLeft);
     *displayName = label;
   }
@@ -58,65 +79,89 @@ UISettingPopupContextInfo& SettingPages::BuildInfo(eng::Transform& body, int tab
   auto& page = AddPage<Info>(body, "InfoPage", tab);
   eng::Transform& t = page.GetTransform();
 
-  page.serverText = SettingLook::Row(t, "Server", 330.0f, "CONTEXT_SETTING_SERVER", 900.0f);
-  page.versionText = SettingLook::Row(t, "Version", 265.0f, "CONTEXT_SETTING_VERSION", 900.0f);
-  page.userText = SettingLook::Row(t, "User", 200.0f, "CONTEXT_SETTING_NAME");
-  SettingLook::Button(t, "NameChange", {520.0f, 200.0f}, {220.0f, 56.0f}, "CONTEXT_SETTING_EDIT",
-                      Call(page, &Info::OnClickNameChange));
-  page.idText = SettingLook::Row(t, "Id", 135.0f, "CONTEXT_SETTING_USER_ID");
-  SettingLook::Button(t, "CopyUserID", {520.0f, 135.0f}, {220.0f, 56.0f}, "CONTEXT_SETTING_COPY",
-                      Call(page, &Info::OnClickCopyUserID));
-  page.selfIntroductionText = SettingLook::Row(t, "SelfIntroduction", 70.0f, "CONTEXT_SETTING_SELF_INTRODUCTION");
-  SettingLook::Button(t, "SelfIntroductionChange", {520.0f, 70.0f}, {220.0f, 56.0f}, "CONTEXT_SETTING_EDIT",
-                      Call(page, &Info::OnClickSelfIntroduction));
-  page.countryText = SettingLook::Row(t, "Country", 5.0f, "CONTEXT_SETTING_COUNTRY");
-  page.languageText = SettingLook::Row(t, "Language", -60.0f, "CONTEXT_SETTING_LANGUAGE");
+  // One row under another from the top, each value's edit button at the right edge; the account
+  // actions along the foot.
+  page.serverText = SettingLook::Row(t, "Server", RowTop(0), "CONTEXT_SETTING_SERVER", LongValue);
+  page.versionText = SettingLook::Row(t, "Version", RowTop(1), "CONTEXT_SETTING_VERSION", LongValue);
+  const eng::Vector2 editAt{Right - EditSize.x, 0.0f};
+  page.userText = SettingLook::Row(t, "User", RowTop(2), "CONTEXT_SETTING_NAME", ShortValue);
+  PinButton(SettingLook::Button(t, "NameChange", {}, EditSize, "CONTEXT_SETTING_EDIT", Call(page, &Info::OnClickNameChange)),
+            {editAt.x, -RowTop(2)}, EditSize);
+  page.idText = SettingLook::Row(t, "Id", RowTop(3), "CONTEXT_SETTING_USER_ID", ShortValue);
+  PinButton(SettingLook::Button(t, "CopyUserID", {}, EditSize, "CONTEXT_SETTING_COPY", Call(page, &Info::OnClickCopyUserID)),
+            {editAt.x, -RowTop(3)}, EditSize);
+  page.selfIntroductionText = SettingLook::Row(t, "SelfIntroduction", RowTop(4), "CONTEXT_SETTING_SELF_INTRODUCTION", ShortValue);
+  PinButton(SettingLook::Button(t, "SelfIntroductionChange", {}, EditSize, "CONTEXT_SETTING_EDIT",
+                                Call(page, &Info::OnClickSelfIntroduction)),
+            {editAt.x, -RowTop(4)}, EditSize);
+  page.countryText = SettingLook::Row(t, "Country", RowTop(5), "CONTEXT_SETTING_COUNTRY", LongValue);
+  page.languageText = SettingLook::Row(t, "Language", RowTop(6), "CONTEXT_SETTING_LANGUAGE", LongValue);
   page.languageText->SetText(Localization::Current().Get("CONTEXT_SETTING_LANGUAGE_NAME"));
 
-  SettingLook::Caption(t, "MusicCaption", {-420.0f, -120.0f}, "CONTEXT_SETTING_MUSIC");
-  UIToggle& music = SettingLook::Toggle(t, "MusicToggle", {-150.0f, -120.0f});
+  // The two switches share a row, each after its caption.
+  constexpr float SecondX = PageSize.x * 0.5f;
+  SettingLook::Caption(t, "MusicCaption", {SettingLook::CaptionX, -RowTop(7)}, "CONTEXT_SETTING_MUSIC");
+  UIToggle& music = SettingLook::Toggle(t, "MusicToggle", {SettingLook::ValueX, -RowTop(7)});
   music.valueChanged.AddListener([self = eng::Handle<Info>(page)](bool on) {
     if (self) self->OnMusicToggleChanged(on);
   });
   page.musicToggle = music;
-  SettingLook::Caption(t, "SoundFxCaption", {200.0f, -120.0f}, "CONTEXT_SETTING_SOUND_FX");
-  UIToggle& fx = SettingLook::Toggle(t, "SoundFxToggle", {450.0f, -120.0f});
+  SettingLook::Caption(t, "SoundFxCaption", {SecondX, -RowTop(7)}, "CONTEXT_SETTING_SOUND_FX");
+  UIToggle& fx = SettingLook::Toggle(t, "SoundFxToggle", {SecondX + SettingLook::ValueX - SettingLook::CaptionX, -RowTop(7)});
   fx.valueChanged.AddListener([self = eng::Handle<Info>(page)](bool on) {
     if (self) self->OnSoundFxToggleChanged(on);
   });
   page.soundFxToggle = fx;
 
-  SettingLook::Caption(t, "AccountCaption", {-420.0f, -175.0f}, "CONTEXT_SETTING_ACCOUNT");
+  SettingLook::Caption(t, "AccountCaption", {SettingLook::CaptionX, -RowTop(8)}, "CONTEXT_SETTING_ACCOUNT");
   page.authWithGoogleState =
       &AuthState(t, "AuthWithGoogle", "CONTEXT_SETTING_AUTH_GOOGLE", GoogleColor, &page.googleBindDisplayNameText);
   page.authWithAppleState =
       &AuthState(t, "AuthWithApple", "CONTEXT_SETTING_AUTH_APPLE", AppleColor, &page.appleBindDisplayNameText);
   page.authWithAnonymousState =
       &AuthState(t, "AuthWithAnonymous", "CONTEXT_SETTING_AUTH_ANONYMOUS", UIPopupLook::CancelColor, nullptr);
-  eng::Text& bind = UIPopupLook::Label(t, "BindStateText", {0.0f, -240.0f}, {1200.0f, 50.0f}, 30.0f);
-  page.bindStateText = bind;
-  eng::Image& warning = UIPopupLook::Panel(t, "BindState", {-640.0f, -240.0f}, {56.0f, 56.0f}, WarningColor);
+  constexpr float Mark = SettingLook::LineHeight;
+  eng::Image& warning = UIPopupLook::Panel(t, "BindState", {}, {Mark, Mark}, WarningColor);
+  ScreenZones::Pin(warning.Rect(), ScreenZones::TopLeft, {SettingLook::CaptionX, -RowTop(9)}, {Mark, Mark});
   warning.SetRaycastTarget(false);
-  UIPopupLook::Label(warning.GetTransform(), "Mark", {}, {56.0f, 56.0f}, 40.0f).SetText("!");
+  UIPopupLook::Label(warning.GetTransform(), "Mark", {}, {Mark, Mark}, 40.0f).SetText("!");
   page.bindState = &warning.GetGameObject();
+  eng::Text& bind = UIPopupLook::Label(t, "BindStateText", {}, {}, Palette::CaptionFont);
+  const float bindX = SettingLook::CaptionX + Mark + 20.0f;
+  ScreenZones::Pin(bind.Rect(), ScreenZones::TopLeft, {bindX, -RowTop(9)}, {Right - bindX, SettingLook::LineHeight});
+  bind.SetAlignment(eng::TextAnchor::MiddleLeft);
+  page.bindStateText = bind;
 
-  constexpr eng::Vector2 button{320.0f, 90.0f};
-  SettingLook::Button(t, "BindAccount", {-510.0f, -330.0f}, button, "CONTEXT_SETTING_BIND_ACCOUNT",
-                      Call(page, &Info::OnClickBindAccount));
-  SettingLook::Button(t, "ChangeAccount", {-170.0f, -330.0f}, button, "CONTEXT_SETTING_CHANGE_ACCOUNT",
-                      Call(page, &Info::OnClickChangeAccount));
-  SettingLook::Button(t, "Terms", {170.0f, -330.0f}, button, "CONTEXT_SETTING_TERMS", Call(page, &Info::OnClickTerms));
-  SettingLook::Button(t, "Logout", {510.0f, -330.0f}, button, "CONTEXT_SETTING_LOGOUT", Call(page, &Info::OnClickLogout));
+  // Four actions sharing the page's width along its foot.
+  constexpr float Gap = 20.0f;
+  constexpr eng::Vector2 action{(Right - SettingLook::CaptionX - 3.0f * Gap) / 4.0f, 90.0f};
+  const struct {
+    const char* name;
+    const char* key;
+    void (Info::*handler)();
+  } actions[] = {{"BindAccount", "CONTEXT_SETTING_BIND_ACCOUNT", &Info::OnClickBindAccount},
+                 {"ChangeAccount", "CONTEXT_SETTING_CHANGE_ACCOUNT", &Info::OnClickChangeAccount},
+                 {"Terms", "CONTEXT_SETTING_TERMS", &Info::OnClickTerms},
+                 {"Logout", "CONTEXT_SETTING_LOGOUT", &Info::OnClickLogout}};
+  float x = SettingLook::CaptionX;
+  for (const auto& entry : actions) {
+    eng::GameObject& button = SettingLook::Button(t, entry.name, {}, action, entry.key, Call(page, entry.handler),
+                                                  Palette::CaptionFont + 2.0f);
+    ScreenZones::Pin(*button.GetComponent<eng::RectTransform>(), ScreenZones::BottomLeft, {x, 20.0f}, action);
+    x += action.x + Gap;
+  }
   return page;
 }
 
 UISettingPopupContextRecord& SettingPages::BuildRecord(eng::Transform& body, int tab) {
   auto& page = AddPage<UISettingPopupContextRecord>(body, "RecordPage", tab);
   eng::Transform& t = page.GetTransform();
-  page.maxTrophyText = SettingLook::Row(t, "MaxTrophy", 200.0f, "CONTEXT_RECORD_MAX_TROPHY");
-  page.totalDualWinCountText = SettingLook::Row(t, "TotalDualWinCount", 100.0f, "CONTEXT_RECORD_DUAL_WIN_COUNT");
-  page.maxDualWinStreakText = SettingLook::Row(t, "MaxDualWinStreak", 0.0f, "CONTEXT_RECORD_MAX_DUAL_WIN_STREAK");
-  page.cardCountText = SettingLook::Row(t, "CardCount", -100.0f, "CONTEXT_RECORD_CARD_COUNT");
+  page.maxTrophyText = SettingLook::Row(t, "MaxTrophy", RowTop(1), "CONTEXT_RECORD_MAX_TROPHY", LongValue);
+  page.totalDualWinCountText =
+      SettingLook::Row(t, "TotalDualWinCount", RowTop(2), "CONTEXT_RECORD_DUAL_WIN_COUNT", LongValue);
+  page.maxDualWinStreakText =
+      SettingLook::Row(t, "MaxDualWinStreak", RowTop(3), "CONTEXT_RECORD_MAX_DUAL_WIN_STREAK", LongValue);
+  page.cardCountText = SettingLook::Row(t, "CardCount", RowTop(4), "CONTEXT_RECORD_CARD_COUNT", LongValue);
   return page;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/settings/UIAccountLinkPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIMessagePopup.h"
@@ -111,7 +112,7 @@ void UIAccountLinkPopup::ShowUnlinkFailure(Auth::ErrorCode code, const std::stri
 
 namespace {
 
-const eng::Color LinkedColor{0.45f, 0.9f, 0.5f, 1.0f};
+constexpr eng::Color LinkedColor = Palette::Able;
 
 // A provider's button with its "linked" marker to its right.
 eng::GameObject& ProviderButton(eng::Transform& body, const std::string& name, float y, const std::string& labelKey,

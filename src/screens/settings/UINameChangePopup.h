@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopup.h"
 #include "platform/engine/Handle.h"
 #include "platform/gfx/Color.h"
@@ -23,8 +24,8 @@ class UINameChangePopup : public UIPopup {
   eng::Handle<eng::Text> nameRuleText;
   eng::Handle<eng::Text> verifyResultText;
   eng::Handle<eng::Text> costText;
-  eng::Color ableColor{0.45f, 0.9f, 0.5f, 1.0f};
-  eng::Color unableColor{1.0f, 0.45f, 0.4f, 1.0f};
+  eng::Color ableColor = Palette::Able;
+  eng::Color unableColor = Palette::Unable;
   eng::Handle<eng::GameObject> freeStateObj;
   eng::Handle<eng::GameObject> payStateObj;
 

@@ -31,7 +31,7 @@ void UISettingPopup::OnLoginSucceed() {
 void UISettingPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
     eng::Transform* body = nullptr;
-    auto& popup = SettingLook::Frame<UISettingPopup>(root, {1500.0f, 1000.0f}, "CONTEXT_SETTING", body);
+    auto& popup = SettingLook::Frame<UISettingPopup>(root, {1300.0f, 1000.0f}, "CONTEXT_SETTING", body);
 
     auto& info = SettingPages::BuildInfo(*body, InfoTab);
     auto& record = SettingPages::BuildRecord(*body, RecordTab);

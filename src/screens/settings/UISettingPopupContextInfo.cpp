@@ -7,6 +7,7 @@
 #include "app/startup/VersionUtils.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIMessagePopup.h"
+#include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
 #include "net/GameClient.h"
 #include "net/GameClientLogin.h"
@@ -22,6 +23,7 @@
 #include "screens/settings/UINameChangePopup.h"
 #include "screens/settings/UISelfIntroductionChangePopup.h"
 #include "screens/settings/UITermsPopup.h"
+#include "protocol.pb.h"
 
 namespace {
 
@@ -41,6 +43,15 @@ void BackToTitle() { GameUi::Current().ChangeScene(AppBootstrap::TitleScene); }
 
 void UISettingPopupContextInfo::Awake() {
   eng::Timers::Interval(ServerClockPeriod, [this] { UpdateServerClock(); }).AddTo(*this);
+  _listeners.Add(EventBus::Instance().avatarNameChanged.Subscribe([this](const Protocol::AvatarNameChangeNotify& change) {
+    const Session* session = Session::Instance();
+    if (session != nullptr && change.id() == session->UserId()) Refresh();
+  }));
+}
+
+void UISettingPopupContextInfo::OnDestroy() {
+  _listeners.Clear();
+  UITabContext::OnDestroy();
 }
 
 std::string UISettingPopupContextInfo::ServerClockText(const std::string& serverName, std::int64_t serverTick) {

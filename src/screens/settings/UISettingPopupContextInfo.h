@@ -5,12 +5,14 @@
 
 #include "app/widgets/UITabContext.h"
 #include "app/widgets/UIToggle.h"
+#include "foundation/events/GameEvent.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Subscription.h"
 #include "platform/ui/Text.h"
 
 // The account page of the settings: who the player is and where, the sound switches, which
-// provider the account is signed in with, and the account actions (link, switch, log out).
+// provider the account is signed in with, and the account actions (link, switch, log out). It
+// redraws when the player's own name changes, so the page never shows the name given up.
 class UISettingPopupContextInfo : public UITabContext {
  public:
   static constexpr double ServerClockPeriod = 0.1;
@@ -49,9 +51,12 @@ class UISettingPopupContextInfo : public UITabContext {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
   void OnRefresh() override;
 
  private:
   void UpdateServerClock();
   void RefreshAuthState();
+
+  EventSubscriptions _listeners;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
 #include "screens/social/UIFriendRowItem.h"
 
 // The look of the friend and invitation rows: avatar, name, last login and points on the left,
@@ -38,6 +39,10 @@ class FriendRowLook {
 
   // The row's root, before its item is added.
   static void Root(eng::GameObject& root);
+  // A player's picture in a square frame at the row's left edge, `inset` in, `size` across: the
+  // frame keeps a picture of any size inside, and it shows only once its picture has come.
+  // Returns the picture's image.
+  static eng::Image& Avatar(eng::Transform& row, float inset, float size);
 
  private:
   struct Parts {

@@ -1,5 +1,7 @@
 #include "screens/social/UIChatListItem.h"
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "screens/mail/ScrollColumn.h"
 #include "screens/profile/ProfileTexts.h"
+#include "screens/social/FriendRowLook.h"
 #include "screens/profile/UIUserReportPopup.h"
 
 namespace {
@@ -26,8 +29,13 @@ void UIChatListItem::Bind(const Protocol::ChatLog& log) {
   _avatarRequest = nullptr;
   if (eng::Image* image = avatarImage.Get()) {
     image->SetSprite(nullptr);
+    // Drawn only once a picture has come: an empty image is a white box.
+    image->SetColor(image->GetColor().WithAlpha(0.0f));
     if (ResourceLoader::Instance() != nullptr) {
-      _avatarRequest = ResourceLoader::LoadCardImage(log.avatar(), *image, true);
+      const eng::Handle<eng::Image> shown(*image);
+      _avatarRequest = ResourceLoader::LoadCardImage(log.avatar(), *image, true, [shown] {
+        if (eng::Image* loaded = shown.Get()) UIPopupLook::FitInParent(*loaded);
+      });
     }
   }
   const ChatColorPalette* palette = colorPalette.get();
@@ -75,14 +83,14 @@ void UIChatListItem::OnDestroy() {
 
 namespace {
 
-constexpr eng::Vector2 RowSize{1040.0f, 150.0f};
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
+constexpr eng::Vector2 RowSize{1040.0f, 174.0f};
 
-eng::Text& Left(eng::Transform& row, const std::string& name, eng::Vector2 position, eng::Vector2 size, float font,
-                eng::Color color = UIPopupLook::TextColor) {
-  eng::Text& label = UIPopupLook::Label(row, name, position, size, font, color);
+// A line pinned by its top-left corner to the row's.
+eng::Text& Line(eng::Transform& row, const std::string& name, eng::Vector2 at, eng::Vector2 size, float font,
+                eng::Color color = Palette::Text) {
+  eng::Text& label = UIPopupLook::Label(row, name, {}, size, font, color);
+  ScreenZones::Pin(label.Rect(), ScreenZones::TopLeft, at, size);
   label.SetAlignment(eng::TextAnchor::MiddleLeft);
-  label.SetRaycastTarget(false);
   return label;
 }
 
@@ -95,27 +103,45 @@ void Build(eng::GameObject& root) {
   auto& item = root.AddComponent<UIChatListItem>();
   item.bgImage = back;
   item.colorPalette = eng::Resources::Load<ChatColorPalette>(PresentationTables::ResourceName("ChatColorPalette"));
-  eng::Image& avatar = eng::UIBuilder::CreateImage("Avatar", row, {-450.0f, 0.0f}, {110.0f, 110.0f}, eng::Color::white);
-  avatar.SetRaycastTarget(false);
+
+  // The avatar in a frame at the left that keeps any size of picture inside it; the report
+  // button at the right; the sender's line and the message between them.
+  constexpr float Pad = Palette::Padding;
+  constexpr float Avatar = 110.0f;
+  constexpr eng::Vector2 ReportSize{150.0f, 64.0f};
+  constexpr float TextX = Pad + Avatar + Pad;
+  constexpr float TextWidth = RowSize.x - TextX - Pad - ReportSize.x - Pad;
+  eng::Image& avatar = FriendRowLook::Avatar(row, Pad, Avatar);
   item.avatarImage = avatar;
-  eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", row, {-360.0f, 38.0f}, {50.0f, 50.0f}, eng::Color::white);
+
+  constexpr float LineHeight = 44.0f;
+  constexpr float NameWidth = 310.0f;
+  constexpr float RankWidth = 140.0f;
+  eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", row, {}, {}, eng::Color::white);
+  ScreenZones::Pin(icon.Rect(), ScreenZones::TopLeft, {TextX, -12.0f}, {LineHeight, LineHeight});
   icon.SetRaycastTarget(false);
   item.rankIcon = icon;
   for (int rank = 1; rank <= 3; ++rank) {
     item.rankIconSprites.push_back(eng::Resources::Load<eng::Sprite>("Sprite/Icon/Rank/" + std::to_string(rank)));
   }
-  item.nameText = Left(row, "Name", {-140.0f, 38.0f}, {360.0f, 50.0f}, 34.0f);
-  item.rankText = Left(row, "Rank", {130.0f, 38.0f}, {180.0f, 50.0f}, 28.0f, CaptionColor);
-  item.timeText = Left(row, "Time", {300.0f, 38.0f}, {160.0f, 50.0f}, 26.0f, CaptionColor);
-  eng::Text& message = Left(row, "Message", {-50.0f, -30.0f}, {760.0f, 80.0f}, 34.0f);
+  float x = TextX + LineHeight + 8.0f;
+  item.nameText = Line(row, "Name", {x, -12.0f}, {NameWidth, LineHeight}, Palette::NameFont);
+  x += NameWidth + 8.0f;
+  item.rankText = Line(row, "Rank", {x, -12.0f}, {RankWidth, LineHeight}, Palette::SmallFont, Palette::Caption);
+  x += RankWidth + 8.0f;
+  item.timeText = Line(row, "Time", {x, -12.0f}, {TextX + TextWidth - x, LineHeight}, Palette::SmallFont, Palette::Caption);
+  eng::Text& message = Line(row, "Message", {TextX, -12.0f - LineHeight - 4.0f},
+                            {TextWidth, RowSize.y - 12.0f - LineHeight - 4.0f - 10.0f}, Palette::CaptionFont);
   message.SetAlignment(eng::TextAnchor::UpperLeft);
   item.msgText = message;
+
   const eng::Handle<UIChatListItem> self(item);
-  eng::Button& report = UIPopupLook::TextButton(row, "Report", {440.0f, 0.0f}, {130.0f, 80.0f},
-                                                Localization::Current().Get("CONTEXT_REPORT"), UIPopupLook::CancelColor,
-                                                [self] {
+  eng::Button& report = UIPopupLook::TextButton(row, "Report", {}, ReportSize, Localization::Current().Get("CONTEXT_REPORT"),
+                                                Palette::Cancel, [self] {
                                                   if (UIChatListItem* target = self.Get()) target->OnClickReport();
                                                 });
+  ScreenZones::Pin(*report.GetComponent<eng::RectTransform>(), ScreenZones::Right, {-Pad, 0.0f}, ReportSize);
+  if (eng::Text* label = report.GetGameObject().GetComponentInChildren<eng::Text>()) label->SetFontSize(Palette::CaptionFont);
   item.reportButton = &report.GetGameObject();
 }
 

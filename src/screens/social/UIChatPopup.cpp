@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include <SDL.h>
+
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
@@ -11,6 +15,7 @@
 #include "net/Session.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/EventSystem.h"
 #include "foundation/localization/Localization.h"
 #include "screens/mail/ScrollColumn.h"
 #include "screens/modes/ModePopupFrame.h"
@@ -59,42 +64,83 @@ void UIChatPopup::Send() {
 
 void UIChatPopup::OnClickEmote() { UIEmoteSelectPopup::Show(); }
 
-namespace {
+bool UIChatPopup::IsTopPopup() const {
+  const eng::Transform* root = GetTransform().Parent();
+  if (root == nullptr) return false;
+  for (std::size_t i = root->ChildCount(); i-- > 0;) {
+    const UIPopup* popup = root->GetChild(i).GetGameObject().GetComponent<UIPopup>();
+    if (popup != nullptr && !popup->IsClosed()) return popup == this;
+  }
+  return false;
+}
 
-const eng::Color LobbyColor{1.0f, 0.8f, 0.45f, 1.0f};
+void UIChatPopup::Update() {
+  eng::EventSystem& events = eng::EventSystem::Current();
+  if (!IsClosed() && events.CurrentSelectedGameObject() == nullptr && IsTopPopup()) {
+    events.SetSelectedGameObject(&GetGameObject());
+  }
+}
 
-}  // namespace
+void UIChatPopup::OnKeyDown(int key, int /*modifiers*/) {
+  if (key != SDLK_ESCAPE || IsClosed() || !IsTopPopup()) return;
+  eng::EventSystem::Current().SetSelectedGameObject(nullptr);
+  Close();
+}
 
 void UIChatPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
-    auto [popup, body] = ModePopupFrame<UIChatPopup>::Build(root, {1200.0f, 980.0f}, "CONTEXT_CHAT");
+    constexpr eng::Vector2 Size{1200.0f, 980.0f};
+    constexpr float Margin = 40.0f;
+    constexpr float BarHeight = 100.0f;
+    auto [popup, body] = ModePopupFrame<UIChatPopup>::Build(root, Size, "CONTEXT_CHAT");
     const eng::Handle<UIChatPopup> self(popup);
     const Localization& texts = Localization::Current();
-    eng::Text& lobby = UIPopupLook::Label(body, "Lobby", {-400.0f, 420.0f}, {300.0f, 60.0f}, 36.0f, LobbyColor);
+    // The lobby's name left of the title, the close button right of it.
+    eng::Text& lobby = UIPopupLook::Label(body, "Lobby", {}, {}, Palette::BodyFont, Palette::Points);
+    ScreenZones::Pin(lobby.Rect(), ScreenZones::TopLeft, {Margin, -40.0f}, {300.0f, 60.0f});
     lobby.SetAlignment(eng::TextAnchor::MiddleLeft);
     popup.lobbyText = lobby;
+    constexpr eng::Vector2 CloseSize{150.0f, 64.0f};
+    eng::Button& close = UIPopupLook::TextButton(body, "CloseButton", {}, CloseSize, texts.Get("CONTEXT_CLOSE"),
+                                                 Palette::Cancel, [self] {
+                                                   if (self) self->Close();
+                                                 });
+    ScreenZones::Pin(*close.GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {-Margin + 16.0f, -38.0f}, CloseSize);
+    if (eng::Text* label = close.GetGameObject().GetComponentInChildren<eng::Text>()) label->SetFontSize(Palette::CaptionFont);
 
-    eng::RectTransform& content = ScrollColumn::Create(body, "ChatList", {0.0f, 40.0f}, {1100.0f, 640.0f}, 10.0f);
-    auto& list = content.GetTransform().Parent()->GetGameObject().AddComponent<UIChatList>();
+    // The history between the title row and the input row.
+    constexpr float ListTop = 120.0f;
+    constexpr float ListBottom = Margin + BarHeight + 20.0f;
+    eng::RectTransform& content = ScrollColumn::Create(body, "ChatList", {}, {Size.x - 100.0f, Size.y - ListTop - ListBottom}, 10.0f);
+    eng::RectTransform& view = *content.GetTransform().Parent()->GetGameObject().GetComponent<eng::RectTransform>();
+    ScreenZones::Pin(view, ScreenZones::Top, {0.0f, -ListTop}, {Size.x - 100.0f, Size.y - ListTop - ListBottom});
+    auto& list = view.GetGameObject().AddComponent<UIChatList>();
     list.content = &content.GetTransform();
     list.itemTemplate = UIChatListItem::Template();
     list.selection = UIList::Selection::None;
     popup.chatList = list;
 
-    eng::InputField& input = PlayerLook::TextInput(body, "ChatInput", {-130.0f, -380.0f}, {760.0f, 100.0f},
+    // Along the bottom: the line being typed, then Send and the emote picker.
+    constexpr eng::Vector2 SendSize{160.0f, BarHeight};
+    constexpr eng::Vector2 EmoteSize{140.0f, BarHeight};
+    constexpr float InputWidth = Size.x - 2.0f * Margin - SendSize.x - EmoteSize.x - 2.0f * 20.0f;
+    eng::InputField& input = PlayerLook::TextInput(body, "ChatInput", {}, {InputWidth, BarHeight},
                                                    texts.Get("CONTEXT_CHAT_PLACEHOLDER"), 38.0f);
+    ScreenZones::Pin(*input.GetComponent<eng::RectTransform>(), ScreenZones::BottomLeft, {Margin, Margin},
+                     {InputWidth, BarHeight});
     input.onSubmit.AddListener([self](const std::string&) {
       if (self) self->Send();
     });
     popup.chatInput = input;
 
-    UIPopupLook::TextButton(body, "Send", {340.0f, -380.0f}, {160.0f, 100.0f}, texts.Get("CONTEXT_SEND"),
-                            UIPopupLook::ConfirmColor, [self] {
-                              if (self) self->Send();
-                            });
-    UIPopupLook::TextButton(body, "Emote", {500.0f, -380.0f}, {140.0f, 100.0f}, texts.Get("CONTEXT_EMOTE"),
-                            UIPopupLook::PanelColor, [self] {
-                              if (self) self->OnClickEmote();
-                            });
+    eng::Button& send = UIPopupLook::TextButton(body, "Send", {}, SendSize, texts.Get("CONTEXT_SEND"), Palette::Confirm, [self] {
+      if (self) self->Send();
+    });
+    ScreenZones::Pin(*send.GetComponent<eng::RectTransform>(), ScreenZones::BottomLeft, {Margin + InputWidth + 20.0f, Margin},
+                     SendSize);
+    eng::Button& emote = UIPopupLook::TextButton(body, "Emote", {}, EmoteSize, texts.Get("CONTEXT_EMOTE"), Palette::Panel, [self] {
+      if (self) self->OnClickEmote();
+    });
+    ScreenZones::Pin(*emote.GetComponent<eng::RectTransform>(), ScreenZones::BottomRight, {-Margin, Margin}, EmoteSize);
   });
 }

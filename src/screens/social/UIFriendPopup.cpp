@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/widgets/UITabItem.h"
@@ -34,21 +36,31 @@ void UIFriendPopup::OnDestroy() { _customBattleCreated.Reset(); }
 namespace {
 
 constexpr eng::Vector2 PanelSize{1240.0f, 980.0f};
-constexpr eng::Vector2 ListPosition{0.0f, -90.0f};
-constexpr eng::Vector2 ListSize{1160.0f, 680.0f};
-const eng::Color TabOnColor{0.3f, 0.55f, 0.95f, 1.0f};
-const eng::Color TabOffColor{0.22f, 0.25f, 0.33f, 1.0f};
+// The tabs under the title, the pages' list under the tabs down to the panel's foot.
+constexpr float TabsTop = 120.0f;
+constexpr float TabHeight = 90.0f;
+constexpr float ListTop = TabsTop + TabHeight + 20.0f;
+constexpr eng::Vector2 ListSize{1160.0f, PanelSize.y - ListTop - 40.0f};
+constexpr eng::Color TabOnColor = Palette::TabOn;
+constexpr eng::Color TabOffColor = Palette::TabOff;
 
-void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::string& label) {
-  constexpr eng::Vector2 size{270.0f, 90.0f};
-  eng::RectTransform& button = eng::UIBuilder::CreateRect("Tab" + std::to_string(type), row, position, size);
+// One of the row's four tabs, a quarter of its width each.
+void TabButton(eng::Transform& row, int type, int index, const std::string& label) {
+  constexpr eng::Vector2 size{270.0f, TabHeight};
+  eng::RectTransform& button = eng::UIBuilder::CreateRect("Tab" + std::to_string(type), row);
+  const float from = static_cast<float>(index) * 0.25f;
+  button.Set({from, 0.0f}, {from + 0.25f, 1.0f}, {0.5f, 0.5f}, {}, {-ScreenZones::Gap, 0.0f});
   // The whole button takes the tap.
-  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, eng::Color::clear);
+  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, Palette::Clear).Rect().Stretch();
   eng::Image& on = UIPopupLook::Panel(button.GetTransform(), "On", {}, size, TabOnColor);
+  on.Rect().Stretch();
   on.SetRaycastTarget(false);
   eng::Image& off = UIPopupLook::Panel(button.GetTransform(), "Off", {}, size, TabOffColor);
+  off.Rect().Stretch();
   off.SetRaycastTarget(false);
-  UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 34.0f).SetText(label);
+  eng::Text& text = UIPopupLook::Label(button.GetTransform(), "Label", {}, size, Palette::BodyFont);
+  text.Rect().Stretch();
+  text.SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
   UITapFeedback::Place(button.GetGameObject());
   item.type = type;
@@ -58,7 +70,8 @@ void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::
 
 template <class Page>
 Page& AddPage(eng::Transform& body, const std::string& name, int type) {
-  eng::RectTransform& page = eng::UIBuilder::CreateRect(name, body, {}, PanelSize);
+  eng::RectTransform& page = eng::UIBuilder::CreateRect(name, body);
+  page.Stretch();
   auto& context = page.GetGameObject().AddComponent<Page>();
   context.tab = type;
   return context;
@@ -67,13 +80,14 @@ Page& AddPage(eng::Transform& body, const std::string& name, int type) {
 template <class List>
 List& AddList(eng::Transform& page, const std::string& name, const std::shared_ptr<const eng::Template>& item,
               const std::string& emptyKey) {
-  eng::RectTransform& content = ScrollColumn::Create(page, name, ListPosition, ListSize, 12.0f);
+  eng::RectTransform& content = ScrollColumn::Create(page, name, {}, ListSize, 12.0f);
   eng::GameObject& holder = content.GetTransform().Parent()->GetGameObject();
+  ScreenZones::Pin(*holder.GetComponent<eng::RectTransform>(), ScreenZones::Top, {0.0f, -ListTop}, ListSize);
   auto& list = holder.AddComponent<List>();
   list.content = &content.GetTransform();
   list.itemTemplate = item;
   list.selection = UIList::Selection::None;
-  eng::Text& empty = UIPopupLook::Label(holder.GetTransform(), "Empty", {}, {1000.0f, 80.0f}, 40.0f);
+  eng::Text& empty = UIPopupLook::Label(holder.GetTransform(), "Empty", {}, {1000.0f, 80.0f}, Palette::BodyFont, Palette::Caption);
   empty.SetText(Localization::Current().Get(emptyKey));
   empty.GetGameObject().SetActive(false);
   list.emptyStateObj = &empty.GetGameObject();
@@ -96,20 +110,25 @@ void UIFriendPopup::RegisterTemplate() {
                                         UIFriendInvitationListItem::Template(), "CONTEXT_FRIEND_INVITATION_EMPTY");
     auto& send = AddPage<UIFriendPopupContextSendInvitiation>(body, "SendInvitationPage", SendInvitationTab);
     send.targetNameInput =
-        PlayerLook::TextInput(send.GetTransform(), "TargetName", {0.0f, 60.0f}, {760.0f, 100.0f},
+        PlayerLook::TextInput(send.GetTransform(), "TargetName", {0.0f, -20.0f}, {760.0f, 100.0f},
                               texts.Get("CONTEXT_FRIEND_INVITATION_PLACEHOLDER"), 40.0f);
     const eng::Handle<UIFriendPopupContextSendInvitiation> sender(send);
-    UIPopupLook::TextButton(send.GetTransform(), "Send", {0.0f, -120.0f}, {420.0f, 110.0f}, texts.Get("CONTEXT_SEND"),
+    UIPopupLook::TextButton(send.GetTransform(), "Send", {0.0f, -180.0f}, {420.0f, 110.0f}, texts.Get("CONTEXT_SEND"),
                             UIPopupLook::ConfirmColor, [sender] {
                               if (sender) sender->OnClickSend();
                             });
     auto& rewards = AddPage<UIFriendPopupContextRewards>(body, "RewardsPage", RewardsTab);
+    // Nothing to claim yet: the page says so rather than show a blank.
+    eng::Text& none = UIPopupLook::Label(rewards.GetTransform(), "Empty", {}, {}, Palette::BodyFont, Palette::Caption);
+    ScreenZones::Pin(none.Rect(), ScreenZones::Top, {0.0f, -ListTop - 40.0f}, {1000.0f, 80.0f});
+    none.SetText(texts.Get("CONTEXT_FRIEND_REWARD_EMPTY"));
 
-    eng::RectTransform& row = eng::UIBuilder::CreateRect("Tabs", body, {0.0f, 320.0f}, {1140.0f, 90.0f});
-    TabButton(row.GetTransform(), FriendsTab, {-427.5f, 0.0f}, texts.Get("CONTEXT_FRIEND_TAB_LIST"));
-    TabButton(row.GetTransform(), InvitationsTab, {-142.5f, 0.0f}, texts.Get("CONTEXT_FRIEND_TAB_INVITATIONS"));
-    TabButton(row.GetTransform(), SendInvitationTab, {142.5f, 0.0f}, texts.Get("CONTEXT_FRIEND_TAB_SEND"));
-    TabButton(row.GetTransform(), RewardsTab, {427.5f, 0.0f}, texts.Get("CONTEXT_FRIEND_TAB_REWARDS"));
+    eng::RectTransform& row = eng::UIBuilder::CreateRect("Tabs", body);
+    ScreenZones::Pin(row, ScreenZones::Top, {0.0f, -TabsTop}, {ListSize.x + ScreenZones::Gap, TabHeight});
+    TabButton(row.GetTransform(), FriendsTab, 0, texts.Get("CONTEXT_FRIEND_TAB_LIST"));
+    TabButton(row.GetTransform(), InvitationsTab, 1, texts.Get("CONTEXT_FRIEND_TAB_INVITATIONS"));
+    TabButton(row.GetTransform(), SendInvitationTab, 2, texts.Get("CONTEXT_FRIEND_TAB_SEND"));
+    TabButton(row.GetTransform(), RewardsTab, 3, texts.Get("CONTEXT_FRIEND_TAB_REWARDS"));
     auto& tabs = row.GetGameObject().AddComponent<UITab>();
     tabs.tab = std::make_shared<TabVariable>(FriendsTab);
     tabs.contexts = {eng::Handle<UITabContext>(friends), eng::Handle<UITabContext>(invitations),

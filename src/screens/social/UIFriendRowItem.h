@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/resources/ResourceLoader.h"
+#include "app/ui/UIPopupLook.h"
 #include "app/widgets/UIListItem.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/engine/GameObject.h"
@@ -41,8 +42,13 @@ class UIFriendRowItem : public UIListItem {
     if (image == nullptr) return;
     // A recycled row shows no earlier player's picture while its own loads, or when it has none.
     image->SetSprite(nullptr);
+    // Drawn only once a picture has come: an empty image is a white box.
+    image->SetColor(image->GetColor().WithAlpha(0.0f));
     if (ResourceLoader::Instance() != nullptr) {
-      _avatarRequest = ResourceLoader::LoadCardImage(_source.avatar(), *image, true);
+      const eng::Handle<eng::Image> shown(*image);
+      _avatarRequest = ResourceLoader::LoadCardImage(_source.avatar(), *image, true, [shown] {
+        if (eng::Image* loaded = shown.Get()) UIPopupLook::FitInParent(*loaded);
+      });
     }
   }
 

@@ -10,18 +10,9 @@
 
 namespace {
 
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-std::string Name(const ::testing::TestParamInfo<ScreenSize>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 // The HUD laid out on a window of each size a player may have, with a player whose name and
 // amounts are as long as the bar must hold.
-class HudLayoutTest : public HudWorld, public ::testing::WithParamInterface<ScreenSize> {
+class HudLayoutTest : public HudWorld, public ::testing::WithParamInterface<layout::Window> {
  protected:
   HudLayoutTest() {
     Session& session = Session::Require();
@@ -35,16 +26,8 @@ class HudLayoutTest : public HudWorld, public ::testing::WithParamInterface<Scre
     harness.Step(2);
   }
 
-  eng::Rect Screen() const {
-    return {0.0f, 0.0f, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-  }
-  // A zone of the canvas, in pixels.
-  eng::Rect Zone(eng::Rect (*zone)(eng::Vector2)) const {
-    const float scale = GetParam().height / ScreenZones::Height;
-    const eng::Vector2 canvas{GetParam().width / scale, ScreenZones::Height};
-    const eng::Rect r = zone(canvas);
-    return {(r.x + canvas.x * 0.5f) * scale, (r.y + canvas.y * 0.5f) * scale, r.width * scale, r.height * scale};
-  }
+  eng::Rect Screen() const { return layout::Screen(GetParam()); }
+  eng::Rect Zone(eng::Rect (*zone)(eng::Vector2)) const { return layout::Zone(zone, GetParam()); }
 };
 
 TEST_P(HudLayoutTest, TheBarsHoldTheirPiecesOnScreenWithoutCrowdingOrCuttingThem) {
@@ -77,9 +60,28 @@ TEST_P(HudLayoutTest, TheOpenSideMenuShowsEveryEntryWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080}, ScreenSize{1600, 1200},
-                                           ScreenSize{2560, 1080}, ScreenSize{1000, 800}),
-                         Name);
+TEST_P(HudLayoutTest, TheNoticeAndTheWaitForAnOpponentStackInTheContentsTopRightCorner) {
+  Session& session = Session::Require();
+  session.SetNotices(std::make_shared<std::vector<std::string>>(
+      std::vector<std::string>{"Servers restart at 04:00 for an hour of maintenance."}));
+  EventBus::Instance().noticeChanged.Raise(*session.Notices());
+  EventBus::Instance().customBattleCreated.Raise();  // the longer of the two waits
+  harness.Step(2);
+  const eng::GameObject& notice = Widget<UINoticeWidget>().GetGameObject();
+  const eng::GameObject& waiting = Widget<UIFindingGameStateWidget>().GetGameObject();
+  ASSERT_TRUE(notice.ActiveInHierarchy());
+  ASSERT_TRUE(waiting.ActiveInHierarchy());
+  const eng::Rect content = Zone(&ScreenZones::Content);
+  for (const eng::GameObject* strip : {&notice, &waiting}) {
+    SCOPED_TRACE(strip->Name());
+    EXPECT_TRUE(layout::Inside(layout::OnScreen(*strip), content));
+    EXPECT_GT(layout::OnScreen(*strip).xMin(), content.center().x) << "in the right half, clear of the season panel";
+    EXPECT_EQ(layout::UnfitTexts(*strip), std::vector<std::string>{});
+    EXPECT_EQ(layout::OverlappingChildren(*strip), std::vector<std::string>{});
+  }
+  EXPECT_FALSE(layout::Overlap(layout::OnScreen(notice), layout::OnScreen(waiting)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest, layout::Windows, layout::WindowName);
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(UILobbyAreaTest, EmotesShowAtOnceButNotWhileHidden) {
   Bus().avatarEmoteUsed.Raise({ann, 3});
   ASSERT_EQ(Under<UIEmoteBalloon>().size(), 1u);
   EXPECT_EQ(Under<UIEmoteBalloon>()[0]->Owner(), ann);
+  EXPECT_EQ(Under<UIEmoteBalloon>()[0]->image->GetColor().a, 0.0f) << "no box shows before the emote's picture";
   harness().StepSeconds(1.5);
   EXPECT_LT(Under<UIEmoteBalloon>()[0]->FadeGroup()->Alpha(), 1.0f);
   harness().StepSeconds(0.3);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "app/ui/ScreenZones.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/gfx/Rect.h"
@@ -14,6 +18,27 @@
 // that its box cuts or wraps mid-word, neighbours drawn over each other. Rectangles are screen
 // pixels from the bottom left, as the last layout placed them.
 namespace layout {
+
+// A window a player may have: 16:9 small and large, 4:3, 21:9, and a squarish one.
+struct Window {
+  int width;
+  int height;
+};
+inline const auto Windows = ::testing::Values(Window{1280, 720}, Window{1920, 1080}, Window{1600, 1200},
+                                              Window{2560, 1080}, Window{1000, 800});
+inline std::string WindowName(const ::testing::TestParamInfo<Window>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+inline eng::Rect Screen(Window window) {
+  return {0.0f, 0.0f, static_cast<float>(window.width), static_cast<float>(window.height)};
+}
+// A screen zone of that window, in pixels.
+inline eng::Rect Zone(eng::Rect (*zone)(eng::Vector2), Window window) {
+  const float scale = static_cast<float>(window.height) / ScreenZones::Height;
+  const eng::Vector2 canvas{static_cast<float>(window.width) / scale, ScreenZones::Height};
+  const eng::Rect r = zone(canvas);
+  return {(r.x + canvas.x * 0.5f) * scale, (r.y + canvas.y * 0.5f) * scale, r.width * scale, r.height * scale};
+}
 
 // A line of text is about this many font sizes high.
 inline constexpr float LineHeight = 1.2f;
@@ -73,13 +98,17 @@ inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::
   return outside;
 }
 
-// The pairs among the shown direct children of parent whose rectangles cross.
+// The pairs among the shown direct children of parent whose rectangles cross; a child that
+// covers the whole parent (its background) crosses nothing.
 inline std::vector<std::string> OverlappingChildren(const eng::GameObject& parent) {
   std::vector<const eng::GameObject*> shown;
   const eng::Transform& t = parent.GetTransform();
+  const eng::Rect whole = OnScreen(parent);
   for (std::size_t i = 0; i < t.ChildCount(); ++i) {
     const eng::GameObject& child = t.GetChild(i).GetGameObject();
-    if (child.ActiveInHierarchy() && child.GetComponent<eng::RectTransform>()) shown.push_back(&child);
+    if (!child.ActiveInHierarchy() || !child.GetComponent<eng::RectTransform>()) continue;
+    if (Inside(whole, OnScreen(child))) continue;
+    shown.push_back(&child);
   }
   std::vector<std::string> pairs;
   for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/hud/UISideMenu.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
+#include "app/widgets/UIWidgetManager.h"
 #include "battle/presentation/hand/UICard.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
@@ -37,6 +39,7 @@
 #include "screens/results/UIBattleResultPopup.h"
 #include "screens/results/UIPromotePopup.h"
 #include "screens/results/UIRewardPopup.h"
+#include "screens/season/UISeasonInfo.h"
 
 namespace {
 
@@ -146,6 +149,12 @@ const std::vector<Shot> MenuShots = {
     {"mail-popup", Tapping("MailButton")},
     {"missions-popup", Tapping("MissionButton")},
     {"event-missions-popup", Tapping("EventMissionButton")},
+    {"chat-popup", Tapping("ChatButton")},
+    {"side-menu", Tapping("SideMenuButton")},
+    {"friends-popup", TappingInTurn({"SideMenuButton", "FriendButton"})},
+    {"settings-popup", TappingInTurn({"SideMenuButton", "SettingButton"})},
+    {"season-track", Tapping("RewardTrackButton")},
+    {"season-pass-popup", Tapping("BattlePassButton")},
     {"avatar-popup", Tapping("AvatarButton")},
     {"profile-popup", Showing([] { UIUserInfoPopup::Show(Session::Instance()->UserId()); })},
     {"level-up-popup", Showing([] {
@@ -168,6 +177,10 @@ const std::vector<Shot> MenuShots = {
 
 void BackToLobby(AppSession& session) {
   if (UIPopupManager* popups = UIPopupManager::Instance()) popups->CloseAll();
+  if (const UIWidgetManager* widgets = UIWidgetManager::Instance()) {
+    if (UISideMenu* side = widgets->Find<UISideMenu>()) side->Hide();
+  }
+  if (UISeasonInfo* season = eng::Object::FindObjectOfType<UISeasonInfo>()) season->ShowTrack(false);
   if (ViewManager* views = ViewManager::Instance()) views->ChangeView(ViewType::Main);
   session.Run(1.0);
 }

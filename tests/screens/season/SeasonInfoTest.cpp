@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/LayoutChecks.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
+#include "platform/gfx/NullRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/modes/ModesWorld.h"
 #include "app/views/MainView.h"
+#include "screens/season/SeasonLook.h"
 #include "screens/season/SeasonScreens.h"
 #include "screens/season/UIBattlePassUpgradePopup.h"
 #include "screens/season/UISeasonInfo.h"
@@ -27,24 +30,29 @@ Core::GameResource Gold(int point) {
   return gold;
 }
 
+// A season's track of that many levels, 100 trophies each, free gold and premium crystal.
+SeasonData Track(int number, int levels) {
+  SeasonData season;
+  season.season = number;
+  season.reqTrophyForLevelUp = 100;
+  std::vector<SeasonRewardData> rewards;
+  for (int level = 1; level <= levels; ++level) {
+    Core::GameResource crystal;
+    crystal.category = GameResourceCategory::Crystal;
+    crystal.point = 10 * level;
+    rewards.push_back({level, 100 * level, Gold(1000 * level), crystal});
+  }
+  season.rewards = rewards;
+  return season;
+}
+
 // Season 2 of a track of four levels, 100 trophies each (levels 1 to 4 at 100 to 400), free gold
 // and premium crystal; tiers 0 to 2 with promotions at 100, 300 and none. The panel sits on a
 // canvas of the modes' headless scene.
 class SeasonInfoTest : public ModesWorld {
  protected:
   SeasonInfoTest() {
-    SeasonData season;
-    season.season = 2;
-    season.reqTrophyForLevelUp = 100;
-    std::vector<SeasonRewardData> rewards;
-    for (int level = 1; level <= 4; ++level) {
-      Core::GameResource crystal;
-      crystal.category = GameResourceCategory::Crystal;
-      crystal.point = 10 * level;
-      rewards.push_back({level, 100 * level, Gold(1000 * level), crystal});
-    }
-    season.rewards = rewards;
-    world.balance->season.datas = {season};
+    world.balance->season.datas = {Track(2, 4)};
     LeagueTierData tier0, tier1, tier2;
     tier0.promoteLp = 100;
     tier1.tier = 1;
@@ -57,6 +65,7 @@ class SeasonInfoTest : public ModesWorld {
 
     eng::Canvas& canvas = eng::UIBuilder::CreateCanvas("Main");
     info = &UISeasonInfo::Create(canvas.GetTransform());
+    info->ShowTrack(true);
     harness().Step();
   }
 
@@ -355,6 +364,21 @@ TEST_F(SeasonInfoTest, ThePassButtonOffersThePassProductUnlessUpgradedOrNotSold)
   EXPECT_EQ(NameOf(*sent[1]), "PurchaseShopProductReq");
 }
 
+TEST_F(SeasonInfoTest, TheTrackOpensUnderTheHeaderOnATapAndScrollsToTheFocusOnlyOnceShown) {
+  Tap(Child(*info, "RewardTrackButton"));
+  EXPECT_FALSE(info->TrackShown());
+  const float closed = info->GetComponent<eng::RectTransform>()->Size().y;
+  EXPECT_FALSE(info->track->ActiveInHierarchy());
+
+  SetRecord(250, {Got(Free, 1), Got(Free, 2)});
+  Tap(Child(*info, "RewardTrackButton"));
+  harness().Step(3);
+  EXPECT_TRUE(info->TrackShown());
+  EXPECT_GT(info->GetComponent<eng::RectTransform>()->Size().y, closed + SeasonLook::RowsHeight - 1.0f);
+  EXPECT_EQ(info->FocusedLevel(), 2);
+  EXPECT_TRUE(layout::Inside(layout::OnScreen(*info->track), layout::OnScreen(info->GetGameObject())));
+}
+
 }  // namespace
 
 namespace {
@@ -368,5 +392,68 @@ TEST_F(SeasonScreensTest, ThePanelGoesOnTheMainView) {
   SeasonScreens::Build();
   EXPECT_NE(main.GetComponentInChildren<UISeasonInfo>(true), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// The main view as the main scene builds it, its season panel filled with long texts, on each
+// window a player may have.
+class MainViewLayoutTest : public ModesWorld, public ::testing::WithParamInterface<layout::Window> {
+ protected:
+  MainViewLayoutTest() {
+    world.balance->season.datas = {Track(26, 30)};
+    world.LoadBalance();
+    UIBattlePassUpgradePopup::RegisterTemplate();
+    session().SetSeason(26);
+    session().SetRank(12345);
+    session().SetRankPercentile(100);
+    session().SetSeasonEndTime(session().GetCurrentServerTick() + 7LL * 24 * 60 * 60 * 1000);
+    eng::Canvas& views = eng::UIBuilder::CreateCanvas("Views");
+    main = &MainView::Create(views.GetTransform());
+    SeasonScreens::Build();
+    main->eventMissionBtn->SetActive(true);
+    main->GetGameObject().SetActive(true);
+    info = main->GetComponentInChildren<UISeasonInfo>();
+    dynamic_cast<eng::NullRenderer&>(graphics.Output()).SetSize(GetParam().width, GetParam().height);
+    harness().Step();
+    info->Refresh();
+    info->UpdateRemainedTime();
+    harness().Step(3);
+  }
+
+  // The pieces a player must reach, none under another or under the bars.
+  void ExpectApartInTheContent() {
+    const eng::Rect content = layout::Zone(&ScreenZones::Content, GetParam());
+    const std::vector<const eng::GameObject*> pieces = {&info->GetGameObject(), &Child(*main, "StartBattleButton"),
+                                                        &Child(*main, "MissionButton"), &Child(*main, "EventMissionButton")};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_TRUE(layout::Inside(layout::OnScreen(*pieces[i]), content)) << pieces[i]->Name();
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        EXPECT_FALSE(layout::Overlap(layout::OnScreen(*pieces[i]), layout::OnScreen(*pieces[j])))
+            << pieces[i]->Name() << " x " << pieces[j]->Name();
+      }
+    }
+    EXPECT_EQ(layout::UnfitTexts(main->GetGameObject()), std::vector<std::string>{});
+  }
+
+  MainView* main = nullptr;
+  UISeasonInfo* info = nullptr;
+};
+
+TEST_P(MainViewLayoutTest, TheSeasonHeaderBattleAndMissionsStandApartAndWhole) {
+  ExpectApartInTheContent();
+  // Closed, the panel keeps to the top of the content, over the sky, off the lobby's ground.
+  const eng::Rect content = layout::Zone(&ScreenZones::Content, GetParam());
+  EXPECT_GT(layout::OnScreen(info->GetGameObject()).yMin(), content.center().y);
+}
+
+TEST_P(MainViewLayoutTest, TheOpenTrackStillLeavesBattleAndMissionsFree) {
+  info->ShowTrack(true);
+  harness().Step(3);
+  ExpectApartInTheContent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MainViewLayoutTest, layout::Windows, layout::WindowName);
 
 }  // namespace

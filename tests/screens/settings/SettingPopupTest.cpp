@@ -232,6 +232,30 @@ TEST_F(SettingPopupTest, TheAvatarPageFollowsAvatarChanges) {
   HudLinks::Reset();
 }
 
+TEST_F(SettingPopupTest, TheOpenPageShowsTheNewNameOnceTheChangeIsDoneAndOnlyTheOwn) {
+  auto& info = PageOf<UISettingPopupContextInfo>(OpenSettings());
+  info.OnClickNameChange();
+  harness().Step();
+  UINameChangePopup* naming = Open<UINameChangePopup>();
+  ASSERT_NE(naming, nullptr);
+  naming->nameInput->SetText("Hero");
+  naming->OnClickVerify();
+  Answer(*sent.back(), Protocol::VerifyUserNameRes());
+  naming->OnClickChange();
+  Protocol::ChangeNameRes changed;
+  changed.set_name("Hero");
+  Answer(*sent.back(), changed);
+  EXPECT_EQ(TextOf(info.userText), "Hero");
+
+  // Another player's new name leaves the page alone.
+  session().SetUserName("Stored");
+  Protocol::AvatarNameChangeNotify other;
+  other.set_id("someone-else");
+  other.set_name("Other");
+  EventBus::Instance().avatarNameChanged.Raise(other);
+  EXPECT_EQ(TextOf(info.userText), "Hero");
+}
+
 TEST_F(SettingPopupTest, InstallFillsTheAppsEntries) {
   HudLinks::Reset();
   StartupHooks::Current().showLoginAsAnotherAccount = nullptr;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +6,9 @@
 
 #include "app/hud/HudLinks.h"
 #include "app/views/MainView.h"
+#include "app/ui/LayoutChecks.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UIBuilder.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "foundation/presentation/ChatColorPalette.h"
@@ -41,6 +44,13 @@ class ChatTest : public SocialWorld {
     list.useFade = useFade;
     object.SetActive(true);
     return list;
+  }
+  void PressEscape() {
+    eng::InputEvent key;
+    key.type = eng::InputEvent::Type::KeyDown;
+    key.key = SDLK_ESCAPE;
+    eng::EventSystem::Current().Enqueue(key);
+    harness().Step(2);
   }
   UIChatPopup& Typed(const std::string& text) {
     UIChatPopup& popup = UIChatPopup::Show();
@@ -240,6 +250,46 @@ TEST_F(ChatTest, TheEmoteButtonOpensThePickerAndTheTopBarsLinkThePopup) {
   EXPECT_NE(Open<UIEmoteSelectPopup>(), nullptr);
   HudLinks::Reset();
   AppScenes::ClearParts();
+}
+
+TEST_F(ChatTest, TheCloseButtonAndEscapeCloseThePopupWhileAnEscapeInTheInputOnlyLeavesIt) {
+  Tap(Child(UIChatPopup::Show(), "CloseButton"));
+  EXPECT_EQ(Open<UIChatPopup>(), nullptr);
+
+  UIChatPopup::Show();
+  harness().Step();
+  PressEscape();
+  EXPECT_EQ(Open<UIChatPopup>(), nullptr) << "Escape with nothing typed closes";
+
+  UIChatPopup& typing = UIChatPopup::Show();
+  harness().Step();
+  eng::EventSystem::Current().SetSelectedGameObject(&typing.chatInput->GetGameObject());
+  PressEscape();
+  EXPECT_EQ(Open<UIChatPopup>(), &typing) << "the first Escape leaves the input";
+  PressEscape();
+  EXPECT_EQ(Open<UIChatPopup>(), nullptr);
+}
+
+TEST_F(ChatTest, EscapeLeavesTheChatOpenUnderAnotherPopup) {
+  UIChatPopup& popup = UIChatPopup::Show();
+  harness().Step();
+  Tap(Child(popup, "Emote"));
+  ASSERT_NE(Open<UIEmoteSelectPopup>(), nullptr);
+  PressEscape();
+  EXPECT_EQ(Open<UIChatPopup>(), &popup);
+}
+
+TEST_F(ChatTest, ALineKeepsItsAvatarNameMessageAndReportApartAndWhole) {
+  Protocol::ChatNotify chat = Chat("u2", "Wwwwwwwwwwww", std::string(80, 'w'), 1);
+  chat.mutable_log()->set_time(session().GetCurrentServerTick() - (12LL * 24 + 23) * 60 * 60 * 1000);
+  ChatLog::Require().AddLog(chat);
+  UIChatPopup& popup = UIChatPopup::Show();
+  harness().Step(3);
+  ASSERT_EQ(popup.chatList->Items().size(), 1u);
+  const eng::GameObject& row = popup.chatList->Items().front()->GetGameObject();
+  EXPECT_EQ(layout::UnfitTexts(row), Strings{});
+  EXPECT_EQ(layout::OverlappingChildren(row), Strings{});
+  EXPECT_TRUE(layout::Inside(layout::OnScreen(row), layout::OnScreen(Child(popup, "Panel"))));
 }
 
 }  // namespace
