@@ -86,9 +86,14 @@ void BuildEmoteBalloon(eng::GameObject& root) {
 // A flat sky over a ground strip: placeholder art for the lobby's backdrop.
 void BuildBackground(eng::GameObject& bg) {
   constexpr float PixelsPerUnit = 10.0f;
-  eng::Bitmap sky(192, 108, {70, 120, 170, 255});
-  for (int y = 34; y < 108; ++y) {
-    for (int x = 0; x < 192; ++x) sky.SetPixel(x, y, {96, 150, 84, 255});
+  // Wider and taller than any window's view of it (21:9 and 5:4 included), the horizon 2 units
+  // over the centre.
+  constexpr int Width = 260;
+  constexpr int Height = 200;
+  constexpr int Horizon = 80;
+  eng::Bitmap sky(Width, Height, {70, 120, 170, 255});
+  for (int y = Horizon; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) sky.SetPixel(x, y, {96, 150, 84, 255});
   }
   eng::Sprite::Options options;
   options.pixelsPerUnit = PixelsPerUnit;

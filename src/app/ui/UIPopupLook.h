@@ -40,7 +40,7 @@ class UIPopupLook {
   // fits its box on one line: for text of any length (a player's name) in a fixed box.
   static void FitWidth(eng::Text& text, float largest, float smallest);
   // Shrinks the image's parent so that the image, at its own size and scale (a card picture
-  // comes at its pixels), fits inside the parent's rectangle; never enlarges.
+  // comes at its pixels), fits inside the parent's rectangle, centred in it; never enlarges.
   static void FitInParent(eng::Image& image);
   // The small art of a currency or other granted item, a flat swatch of its colour where the
   // icon table has none.

@@ -153,6 +153,7 @@ void Build(eng::GameObject& root) {
   item.cardImage = card;
   eng::Text& amount = eng::UIBuilder::CreateText("RewardAmount", root.GetTransform(), {}, {}, "", Palette::CaptionFont);
   amount.Rect().Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {-8.0f, AmountHeight});
+  amount.SetAlignment(eng::TextAnchor::MiddleCenter);
   amount.SetRaycastTarget(false);
   item.rewardAmount = amount;
 

@@ -3,6 +3,7 @@
 #include "app/hud/HudLinks.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
+#include "app/ui/ScreenZones.h"
 #include "app/views/MainView.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
@@ -37,10 +38,13 @@ UIChatList* SocialScreens::BuildChatOverlay() {
     eng::Log::Platform(eng::LogLevel::Warning, "no main view: the chat overlay is left out");
     return nullptr;
   }
-  // Left of the start button, above the HUD's menu; it takes no taps but the report buttons.
-  eng::RectTransform& area =
-      eng::UIBuilder::CreateRect("ChatOverlay", view->GetTransform(), {-560.0f, 60.0f}, {1060.0f, 600.0f});
-  area.GetTransform().SetLocalScale({0.65f, 0.65f, 1.0f});
+  // In the left edge's corner over the start button, growing up from it, at two thirds of a
+  // chat row's size; it takes no taps but the report buttons.
+  constexpr float Scale = 0.65f;
+  constexpr float OverStart = ScreenZones::BottomBarHeight + ScreenZones::Gap + 150.0f + ScreenZones::Gap;
+  eng::RectTransform& area = eng::UIBuilder::CreateRect("ChatOverlay", view->GetTransform());
+  ScreenZones::Pin(area, ScreenZones::BottomLeft, {ScreenZones::Gap, OverStart}, {1060.0f, 560.0f});
+  area.GetTransform().SetLocalScale({Scale, Scale, 1.0f});
   auto& column = area.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
   column.SetSpacing(8.0f);
   column.SetChildAlignment(eng::TextAnchor::LowerLeft);
