@@ -411,14 +411,20 @@ void BattleLogger::Append(const Record& record) {
     const std::uint32_t key = KeyOf(*record.unit);
     const Words now = ToWords(*record.unit);
     Words& base = _bases->For(key, blockNo);
+    // A record changes a few words of a unit's: the masks are made without a branch per word, and
+    // only the changed words are visited to write them.
+    Words change;
     std::array<std::uint64_t, kMasks> masks{};
     for (std::size_t i = 0; i < kWords; ++i) {
-      if (now[i] != base[i]) masks[i / 64] |= std::uint64_t{1} << (i % 64);
+      change[i] = now[i] ^ base[i];
+      masks[i / 64] |= static_cast<std::uint64_t>(change[i] != 0) << (i % 64);
     }
     PutVarint(out, key);
     for (std::uint64_t mask : masks) PutVarint(out, mask);
-    for (std::size_t i = 0; i < kWords; ++i) {
-      if (now[i] != base[i]) PutVarint(out, now[i] ^ base[i]);
+    for (std::size_t m = 0; m < kMasks; ++m) {
+      for (std::uint64_t mask = masks[m]; mask != 0; mask &= mask - 1) {
+        PutVarint(out, change[m * 64 + static_cast<std::size_t>(std::countr_zero(mask))]);
+      }
     }
     base = now;
   }

@@ -1,5 +1,8 @@
 #include "battle/simulation/rules/SkillSelection.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "battle/simulation/BattleBalance.h"
@@ -52,10 +55,9 @@ int SkillSelection::SelectSkill(int tick, ecs::Entity entity, ParameterComponent
     if (skillData.usage != SkillUsage::Active) continue;
     if (skillData.maxSummonCount > 0 && LivingSummonCount(parameter.owner) >= skillData.maxSummonCount) continue;
 
-    const std::vector<ParameterComponent>& targets =
-        Targeting(System()).BuildTargets(parameter, parameter.position, skillData, true);
-    if (!targets.empty()) {
-      primaryTarget = targets.front();
+    if (std::optional<ParameterComponent> first =
+            Targeting(System()).FirstTarget(parameter, parameter.position, skillData, true)) {
+      primaryTarget = *first;
       return i;
     }
   }
@@ -102,18 +104,24 @@ bool SkillSelection::UseActiveSkill(int tick, ecs::Entity entity) {
 
 bool SkillSelection::UseSkill(int tick, const ParameterComponent& parameter, SkillUsage usage) {
   ecs::World& world = World();
-  if (!world.HasBuffer<SkillBufferData>(parameter.owner)) return false;
+  // Asked of every unit every tick: most have no such skill ready.
+  const std::span<const SkillBufferData> ready = world.BufferView<SkillBufferData>(parameter.owner);
+  if (std::none_of(ready.begin(), ready.end(), [&](const SkillBufferData& element) {
+        return element.usage == usage && element.cooldown <= tick;
+      })) {
+    return false;
+  }
   ecs::DynamicBuffer<SkillBufferData> skills = world.GetBuffer<SkillBufferData>(parameter.owner);
 
   for (int i = 0; i < skills.Length(); ++i) {
     SkillBufferData element = skills[i];
     if (element.usage != usage || element.cooldown > tick) continue;
     const SkillData& skillData = FindSkillData(Balance(), parameter.type, element.type);
-    const std::vector<ParameterComponent>& targets =
-        Targeting(System()).BuildTargets(parameter, parameter.position, skillData, false);
-    if (targets.empty()) continue;
+    const std::optional<ParameterComponent> first =
+        Targeting(System()).FirstTarget(parameter, parameter.position, skillData, false);
+    if (!first) continue;
 
-    const Int3 primaryTargetPos = targets.front().position;
+    const Int3 primaryTargetPos = first->position;
     element.cooldown = TicksAfter(tick, skillData.cooldown);
     skills[i] = element;
     const ecs::Entity hit = Commands().CreateEntity();

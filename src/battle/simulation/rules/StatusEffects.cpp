@@ -129,7 +129,8 @@ void StatusEffects::Transform(int tick, const ParameterComponent& target, const 
 
 void StatusEffects::UpdateStatusEffect(int tick, ecs::Entity entity) {
   ecs::World& world = World();
-  if (!world.HasBuffer<StatusEffectData>(entity)) return;
+  // Most units carry no effect: a look at the elements costs less than a handle to the buffer.
+  if (world.BufferView<StatusEffectData>(entity).empty()) return;
   auto effects = world.GetBuffer<StatusEffectData>(entity);
   const int maxHp = world.Get<ParameterComponent>(entity).maxHp;
   const int tickPerSecond = Balance().TickPerSecond();

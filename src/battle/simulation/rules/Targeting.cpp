@@ -150,6 +150,11 @@ ecs::Entity Targeting::FindAttackTargetByScan(const ParameterComponent& attacker
 const std::vector<ParameterComponent>& Targeting::BuildTargets(const ParameterComponent& attacker, Int3 pos,
                                                                const SkillData& skillData,
                                                                bool checkCanBeAttackTarget) {
+  return BuildTargets(attacker, QueryOf(attacker, pos, skillData, checkCanBeAttackTarget));
+}
+
+TargetQuery Targeting::QueryOf(const ParameterComponent& attacker, Int3 pos, const SkillData& skillData,
+                               bool checkCanBeAttackTarget) {
   TargetQuery query;
   query.target = skillData.target;
   query.targetSort = skillData.targetSort;
@@ -162,7 +167,7 @@ const std::vector<ParameterComponent>& Targeting::BuildTargets(const ParameterCo
   query.condition = skillData.condition;
   query.conditionValue = skillData.conditionValue;
   query.checkCanBeAttackTarget = checkCanBeAttackTarget;
-  return BuildTargets(attacker, query);
+  return query;
 }
 
 const std::vector<ParameterComponent>& Targeting::BuildTargets(const ParameterComponent& attacker, TargetType target,
@@ -218,9 +223,10 @@ void Targeting::CollectByScan(const ParameterComponent& attacker, const TargetQu
   }
 }
 
-// The units that pass, in the order the scan of the query and the stable sort after it give.
-bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
-                               std::vector<ParameterComponent>& targets) const {
+// Calls found(serial, unit) for every unit that passes, in no particular order; false when the
+// index cannot stand in for a scan.
+template <class Found>
+bool Targeting::VisitByIndex(const ParameterComponent& attacker, const TargetQuery& query, Found&& found) const {
   UnitIndex& index = System().Index();
   if (!index.Refresh() || !index.Covers(query.pos.x) || !index.Covers(attacker.position.x)) return false;
   const ecs::World& world = World();
@@ -238,11 +244,12 @@ bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQ
   low = std::max<std::int64_t>(low, std::numeric_limits<int>::min());
   high = std::min<std::int64_t>(high, std::numeric_limits<int>::max());
   // The records are looked at where they are stored: nothing writes to the world meanwhile.
-  std::vector<std::pair<std::uint64_t, const ParameterComponent*>>& found = index.Candidates();
-  found.clear();
+  const bool byHpRate = query.condition == SkillCondition::LessThanHpRate;
   const auto consider = [&](const UnitIndex::Entry& entry) {
+    // The rule's own hit-point test, on the index's copy of the hit points.
+    if (byHpRate && !(static_cast<float>(entry.hp) / static_cast<float>(entry.maxHp) <= query.conditionValue)) return;
     const ParameterComponent* unit = world.Find<ParameterComponent>(entry.entity);
-    if (Qualifies(attacker, query, atLaneEnd, direction, *unit)) found.emplace_back(entry.serial, unit);
+    if (Qualifies(attacker, query, atLaneEnd, direction, *unit)) found(entry.serial, *unit);
   };
   const bool friends = query.target == TargetType::Friend;
   for (const UnitIndex::Group& group : index.Groups()) {
@@ -255,18 +262,57 @@ bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQ
     const std::size_t end = UnitIndex::UpperBound(group, static_cast<int>(high));
     for (std::size_t i = UnitIndex::LowerBound(group, static_cast<int>(low)); i < end; ++i) consider(group.entries[i]);
   }
-  // A stable sort of the query's list puts equals in creation order.
+  return true;
+}
+
+namespace {
+
+// The order of a target list: the query's sort, and among equals creation order, as a stable sort
+// of the query's list gives.
+bool ListedBefore(bool byHp, std::uint64_t xSerial, const ParameterComponent& x, std::uint64_t ySerial,
+                  const ParameterComponent& y) {
+  if (byHp ? HigherHpFirst(x, y) : BattleSystem::UnitComparer(x, y)) return true;
+  if (byHp ? HigherHpFirst(y, x) : BattleSystem::UnitComparer(y, x)) return false;
+  return xSerial < ySerial;
+}
+
+}  // namespace
+
+// The units that pass, in the order the scan of the query and the stable sort after it give.
+bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
+                               std::vector<ParameterComponent>& targets) const {
+  std::vector<std::pair<std::uint64_t, const ParameterComponent*>>& found = System().Index().Candidates();
+  found.clear();
+  if (!VisitByIndex(attacker, query,
+                    [&found](std::uint64_t serial, const ParameterComponent& unit) { found.emplace_back(serial, &unit); })) {
+    return false;
+  }
   const bool byHp = query.targetSort == TargetSort::HighestHp;
-  std::sort(found.begin(), found.end(), [byHp](const auto& a, const auto& b) {
-    const ParameterComponent& x = *a.second;
-    const ParameterComponent& y = *b.second;
-    if (byHp ? HigherHpFirst(x, y) : BattleSystem::UnitComparer(x, y)) return true;
-    if (byHp ? HigherHpFirst(y, x) : BattleSystem::UnitComparer(y, x)) return false;
-    return a.first < b.first;
-  });
+  std::sort(found.begin(), found.end(),
+            [byHp](const auto& a, const auto& b) { return ListedBefore(byHp, a.first, *a.second, b.first, *b.second); });
   targets.reserve(found.size());
   for (const auto& [serial, unit] : found) targets.push_back(*unit);
   return true;
+}
+
+std::optional<ParameterComponent> Targeting::FirstTarget(const ParameterComponent& attacker, Int3 pos,
+                                                         const SkillData& skillData, bool checkCanBeAttackTarget) {
+  const TargetQuery query = QueryOf(attacker, pos, skillData, checkCanBeAttackTarget);
+  if (query.target != TargetType::Self) {
+    // Skills that find no one are asked again every tick: only the least unit is kept.
+    const bool byHp = query.targetSort == TargetSort::HighestHp;
+    const ParameterComponent* best = nullptr;
+    std::uint64_t bestSerial = 0;
+    const bool indexed = VisitByIndex(attacker, query, [&](std::uint64_t serial, const ParameterComponent& unit) {
+      if (!best || ListedBefore(byHp, serial, unit, bestSerial, *best)) {
+        best = &unit;
+        bestSerial = serial;
+      }
+    });
+    if (indexed) return best ? std::optional<ParameterComponent>(*best) : std::nullopt;
+  }
+  const std::vector<ParameterComponent>& targets = BuildTargets(attacker, query);
+  return targets.empty() ? std::nullopt : std::optional<ParameterComponent>(targets.front());
 }
 
 bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery& query, bool attackerAtLaneEnd,
@@ -287,6 +333,8 @@ bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery&
   }
 
   if (unit.hp < 1) return false;
+  // Before the distance: of the units in reach, few are hurt enough for a healer's condition.
+  if (query.condition == SkillCondition::LessThanHpRate && !HpRateAtMost(unit, query.conditionValue)) return false;
 
   if (query.checkForward) {
     const bool ahead = attackerDirection > 0.0f ? unit.position.x >= attacker.position.x
@@ -305,7 +353,7 @@ bool Targeting::Qualifies(const ParameterComponent& attacker, const TargetQuery&
     }
   }
 
-  return query.condition != SkillCondition::LessThanHpRate || HpRateAtMost(unit, query.conditionValue);
+  return true;
 }
 
 bool Targeting::HasEnemyInDirection(const ParameterComponent& attacker) const {

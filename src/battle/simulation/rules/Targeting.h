@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "battle/simulation/Int3.h"
@@ -47,6 +48,9 @@ class Targeting final : public BattleStage {
                                                       bool checkForward, Int3 pos, SkillUsage usage, int dist,
                                                       SkillCondition condition, float conditionValue,
                                                       bool checkCanBeAttackTarget);
+  // The first of the skill's target list, without making the list; none when it would be empty.
+  std::optional<ParameterComponent> FirstTarget(const ParameterComponent& attacker, Int3 pos,
+                                                const SkillData& skillData, bool checkCanBeAttackTarget);
   // Everyone of `target` within `range` of pos, whichever way the attacker faces.
   const std::vector<ParameterComponent>& BuildTargetsInRange(const ParameterComponent& attacker, TargetType target,
                                                              TargetSort targetSort, TargetingFilter targetingFilter,
@@ -63,6 +67,10 @@ class Targeting final : public BattleStage {
                      std::vector<ParameterComponent>& targets) const;
 
  private:
+  static TargetQuery QueryOf(const ParameterComponent& attacker, Int3 pos, const SkillData& skillData,
+                             bool checkCanBeAttackTarget);
+  template <class Found>
+  bool VisitByIndex(const ParameterComponent& attacker, const TargetQuery& query, Found&& found) const;
   bool CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
                       std::vector<ParameterComponent>& targets) const;
   bool Qualifies(const ParameterComponent& attacker, const TargetQuery& query, bool attackerAtLaneEnd,

@@ -16,7 +16,7 @@ bool Before(const UnitIndex::Entry& a, const UnitIndex::Entry& b) {
 }
 
 UnitIndex::Entry EntryOf(const ParameterComponent& unit, std::uint64_t serial, ecs::Entity entity) {
-  return UnitIndex::Entry{unit.position.x, unit.id, unit.number, unit.playerNo, serial, entity};
+  return UnitIndex::Entry{unit.position.x, unit.id, unit.number, unit.playerNo, serial, entity, unit.hp, unit.maxHp};
 }
 
 bool IsNexus(const ParameterComponent& unit) { return unit.unitType == UnitType::Nexus; }
@@ -123,11 +123,17 @@ void UnitIndex::Erase(std::uint32_t index) {
 // A unit's record was written: it moves in the index when its place or group changed.
 void UnitIndex::Update(std::uint32_t index) {
   if (index >= _byIndex.size() || !_byIndex[index].indexed) return;
-  const Member& member = _byIndex[index];
-  const ParameterComponent unit = _world->Get<ParameterComponent>(member.entry.entity);
+  Member& member = _byIndex[index];
+  const ParameterComponent& unit = *_world->Find<ParameterComponent>(member.entry.entity);
   const Entry now = EntryOf(unit, member.entry.serial, member.entry.entity);
   if (member.team == unit.team && member.nexus == IsNexus(unit) && now.x == member.entry.x &&
       now.id == member.entry.id && now.number == member.entry.number && now.playerNo == member.entry.playerNo) {
+    if (now.hp == member.entry.hp && now.maxHp == member.entry.maxHp) return;
+    // Same place: the hit points are brought up to date where the entry stands.
+    std::vector<Entry>& entries = GroupOf(member.team, member.nexus).entries;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), member.entry, Before);
+    if (at != entries.end() && at->serial == member.entry.serial) *at = now;
+    member.entry = now;
     return;
   }
   const std::uint64_t serial = member.entry.serial;

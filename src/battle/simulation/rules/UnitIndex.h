@@ -30,6 +30,9 @@ class UnitIndex {
     int playerNo = 0;
     std::uint64_t serial = 0;
     ecs::Entity entity;
+    // Kept current too, so a healer's search passes over the unhurt without reading their records.
+    int hp = 0;
+    int maxHp = 0;
   };
   // The units of one team, nexus apart from the others.
   struct Group {
