@@ -1,5 +1,6 @@
 #include "battle/simulation/BattleLogger.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -411,22 +412,29 @@ void BattleLogger::Append(const Record& record) {
     const std::uint32_t key = KeyOf(*record.unit);
     const Words now = ToWords(*record.unit);
     Words& base = _bases->For(key, blockNo);
-    // A record changes a few words of a unit's: the masks are made without a branch per word, and
-    // only the changed words are visited to write them.
+    // A record changes a few words of a unit's: runs of unchanged words are passed over four at a
+    // time, and only the changed words are visited to write them.
     Words change;
     std::array<std::uint64_t, kMasks> masks{};
-    for (std::size_t i = 0; i < kWords; ++i) {
-      change[i] = now[i] ^ base[i];
-      masks[i / 64] |= static_cast<std::uint64_t>(change[i] != 0) << (i % 64);
+    for (std::size_t run = 0; run < kWords; run += 4) {
+      const std::size_t end = std::min(run + 4, kWords);
+      std::uint32_t any = 0;
+      for (std::size_t i = run; i < end; ++i) any |= now[i] ^ base[i];
+      if (any == 0) continue;
+      for (std::size_t i = run; i < end; ++i) {
+        change[i] = now[i] ^ base[i];
+        masks[i / 64] |= static_cast<std::uint64_t>(change[i] != 0) << (i % 64);
+      }
     }
     PutVarint(out, key);
     for (std::uint64_t mask : masks) PutVarint(out, mask);
     for (std::size_t m = 0; m < kMasks; ++m) {
       for (std::uint64_t mask = masks[m]; mask != 0; mask &= mask - 1) {
-        PutVarint(out, change[m * 64 + static_cast<std::size_t>(std::countr_zero(mask))]);
+        const std::size_t i = m * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+        PutVarint(out, change[i]);
+        base[i] = now[i];
       }
     }
-    base = now;
   }
   if (fields & kSkill) PutInt(out, record.skill);
   if (fields & kDamage) {

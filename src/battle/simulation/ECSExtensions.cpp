@@ -14,8 +14,8 @@ namespace {
 
 template <class Match>
 ecs::Entity FirstNexus(ecs::World& world, Match match) {
-  for (ecs::Entity entity : world.CreateQuery(ecs::With<NexusTag, ParameterComponent>{}).Entities()) {
-    if (match(world.Get<ParameterComponent>(entity))) return entity;
+  for (ecs::Entity entity : world.SharedQuery(ecs::With<NexusTag, ParameterComponent>{}).Entities()) {
+    if (match(*world.Find<ParameterComponent>(entity))) return entity;
   }
   return ecs::Entity::Null;
 }
@@ -31,8 +31,8 @@ ecs::Entity ECSExtensions::FindNexus(ecs::World& world, TeamType team) {
 }
 
 PlayerComponent ECSExtensions::FindPlayer(ecs::World& world, int playerNo) {
-  for (ecs::Entity entity : world.CreateQuery(ecs::With<PlayerComponent>{}).Entities()) {
-    PlayerComponent player = world.Get<PlayerComponent>(entity);
+  for (ecs::Entity entity : world.SharedQuery(ecs::With<PlayerComponent>{}).Entities()) {
+    const PlayerComponent& player = *world.Find<PlayerComponent>(entity);
     if (player.playerNo == playerNo) return player;
   }
   return PlayerComponent::Null;
@@ -41,14 +41,14 @@ PlayerComponent ECSExtensions::FindPlayer(ecs::World& world, int playerNo) {
 int ECSExtensions::GetHeroCount(BattleContext& context, int playerNo) {
   ecs::World& world = context.EntityWorld();
   std::vector<int> ids;
-  for (ecs::Entity entity : world.CreateQuery(ecs::With<ParameterComponent, HeroTag>{}).Entities()) {
-    const ParameterComponent unit = world.Get<ParameterComponent>(entity);
-    if (unit.playerNo == playerNo && unit.hp > 0) ids.push_back(unit.id);
-  }
-  for (ecs::Entity entity : world.CreateQuery(ecs::With<SpawnerComponent>{}).Entities()) {
-    const SpawnerComponent spawner = world.Get<SpawnerComponent>(entity);
+  // Asked on every card a player tries, which a bot at its hero limit does every tick.
+  world.SharedQuery(ecs::With<ParameterComponent, HeroTag>{})
+      .ForEach<const ParameterComponent>([&](ecs::Entity, const ParameterComponent& unit) {
+        if (unit.playerNo == playerNo && unit.hp > 0) ids.push_back(unit.id);
+      });
+  world.SharedQuery(ecs::With<SpawnerComponent>{}).ForEach<const SpawnerComponent>([&](ecs::Entity, const SpawnerComponent& spawner) {
     if (spawner.playerNo == playerNo) ids.push_back(spawner.id);
-  }
+  });
   for (const Core::BattleCommand& command : context.GetBattle().CommandQueue()) {
     if (command.playerNo == playerNo && context.Balance().GetCard(command.type).category != CardCategory::Spell) {
       ids.push_back(command.id);

@@ -134,6 +134,10 @@ class World {
   Query CreateQuery(With<W...>);
   template <class... W, class... N>
   Query CreateQuery(With<W...>, Without<N...>);
+  // The world's own query of those keys, made on first use and kept as long as the world: a helper
+  // that asks the same question again and again keeps the answer worked out before.
+  template <class... W, class... N>
+  const Query& SharedQuery(With<W...>, Without<N...> = {});
 
   // Systems. The world owns them; they are created in place and told OnCreate.
   template <class S, class... Args>
@@ -201,6 +205,7 @@ class World {
   std::uint64_t _layoutChanges = 0;                       // shared by the pools
   mutable std::vector<detail::PoolBase*> _queryWith;      // scratch of Collect
   std::vector<std::vector<Entity>> _spareVectors;
+  std::vector<std::unique_ptr<Query>> _sharedQueries;
 
   std::vector<std::unique_ptr<System>> _normalSystems;
   std::vector<std::unique_ptr<System>> _lateSystems;
@@ -438,6 +443,20 @@ template <class... W, class... N>
 Query World::CreateQuery(With<W...>, Without<N...>) {
   static_assert(sizeof...(W) > 0, "a query needs at least one included key");
   return Query(*this, {TypeIdOf<W>()...}, {TypeIdOf<N>()...});
+}
+
+template <class... W, class... N>
+const Query& World::SharedQuery(With<W...>, Without<N...>) {
+  static_assert(sizeof...(W) > 0, "a query needs at least one included key");
+  const std::array<std::uint32_t, sizeof...(W)> with{TypeIdOf<W>()...};
+  const std::array<std::uint32_t, sizeof...(N)> without{TypeIdOf<N>()...};
+  for (const std::unique_ptr<Query>& query : _sharedQueries) {
+    if (std::equal(with.begin(), with.end(), query->_with.begin(), query->_with.end()) &&
+        std::equal(without.begin(), without.end(), query->_without.begin(), query->_without.end())) {
+      return *query;
+    }
+  }
+  return *_sharedQueries.emplace_back(std::make_unique<Query>(CreateQuery(With<W...>{}, Without<N...>{})));
 }
 
 template <class S, class... Args>

@@ -43,18 +43,18 @@ bool HigherHpFirst(const ParameterComponent& a, const ParameterComponent& b) {
 
 // The best attack target found so far: the nearest, then by UnitComparer, then the first created,
 // which is where a stable sort of the query's list would put it.
+// The records are looked at where they are stored: nothing writes to the world during a search.
 struct Best {
-  bool found = false;
-  ParameterComponent unit;
+  const ParameterComponent* unit = nullptr;
   std::uint64_t serial = 0;
 };
 
 void Offer(Best& best, const ParameterComponent& attacker, const ParameterComponent& unit, std::uint64_t serial) {
-  if (best.found && !BeforeAsTarget(attacker, unit, best.unit) &&
-      (BeforeAsTarget(attacker, best.unit, unit) || best.serial < serial)) {
+  if (best.unit && !BeforeAsTarget(attacker, unit, *best.unit) &&
+      (BeforeAsTarget(attacker, *best.unit, unit) || best.serial < serial)) {
     return;
   }
-  best = Best{true, unit, serial};
+  best = Best{&unit, serial};
 }
 
 }  // namespace
@@ -119,13 +119,13 @@ ecs::Entity Targeting::FindAttackTarget(const ParameterComponent& attacker) cons
     }
   }
   // A nexus only when no hero is a candidate.
-  if (!best.found) {
+  if (!best.unit) {
     for (const UnitIndex::Group& group : index.Groups()) {
       if (!group.nexus || group.team == attacker.team) continue;
       for (const UnitIndex::Entry& entry : group.entries) consider(entry);
     }
   }
-  return best.found ? best.unit.owner : ecs::Entity::Null;
+  return best.unit ? best.unit->owner : ecs::Entity::Null;
 }
 
 ecs::Entity Targeting::FindAttackTargetByScan(const ParameterComponent& attacker) const {

@@ -1,5 +1,7 @@
 #include "battle/simulation/rules/UnitMovement.h"
 
+#include <span>
+
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleBalance.h"
 #include "battle/simulation/BattleUtils.h"
@@ -43,14 +45,13 @@ void UnitMovement::ProcessMove(ecs::Entity entity, float moveSpeed) {
 }
 
 std::optional<Lane> UnitMovement::FindLane(const ParameterComponent& parameter) const {
-  const ecs::World& world = World();
-  if (!world.HasBuffer<Lane>(parameter.teamEnt)) return std::nullopt;
-  const auto lanes = world.GetBuffer<Lane>(parameter.teamEnt);
-  if (lanes.IsEmpty()) return std::nullopt;
+  // Asked several times for every unit every tick: a look at the lanes, without a buffer handle.
+  const std::span<const Lane> lanes = World().BufferView<Lane>(parameter.teamEnt);
+  if (lanes.empty()) return std::nullopt;
   for (const Lane& lane : lanes) {
     if (lane.id == parameter.lane) return lane;
   }
-  return lanes[0];
+  return lanes.front();
 }
 
 int UnitMovement::End(const Lane& lane, float direction) { return direction > 0.0f ? lane.range.y : lane.range.x; }
