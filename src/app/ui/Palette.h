@@ -39,6 +39,25 @@ struct Palette {
   static constexpr eng::Color TabOff{0.22f, 0.25f, 0.33f, 1.0f};
   static constexpr eng::Color ToggleOn{0.3f, 0.75f, 0.45f, 1.0f};
   static constexpr eng::Color ToggleOff{0.4f, 0.42f, 0.48f, 1.0f};
+  // A button beside the screen's main one (Sort, Use, Details).
+  static constexpr eng::Color Secondary{0.25f, 0.35f, 0.55f, 1.0f};
+  // Watching an advertisement for a reward.
+  static constexpr eng::Color WatchAd{0.95f, 0.65f, 0.15f, 1.0f};
+  // The two loot-box kinds.
+  static constexpr eng::Color NormalBox{0.25f, 0.45f, 0.75f, 1.0f};
+  static constexpr eng::Color PremiumBox{0.6f, 0.3f, 0.75f, 1.0f};
+
+  // Card tiles.
+  static constexpr eng::Color CostGem{0.16f, 0.42f, 0.85f, 1.0f};
+  static constexpr eng::Color SelectedRim{1.0f, 0.84f, 0.2f, 1.0f};
+  static constexpr eng::Color LevelUpMark{0.3f, 0.8f, 0.35f, 1.0f};
+  static constexpr eng::Color ExpBadge{0.2f, 0.6f, 0.95f, 1.0f};
+  static constexpr eng::Color EmptySlot{1.0f, 1.0f, 1.0f, 0.12f};
+  static constexpr eng::Color LockVeil{0.0f, 0.0f, 0.0f, 0.75f};
+  static constexpr eng::Color Shackle{0.8f, 0.8f, 0.8f, 1.0f};
+  // A panel drawn over another one (a card's details).
+  static constexpr eng::Color Overlay{0.1f, 0.12f, 0.18f, 0.97f};
+  static constexpr eng::Color Spinner{1.0f, 1.0f, 1.0f, 0.7f};
 
   // Text.
   static constexpr eng::Color Text{0.95f, 0.95f, 0.97f, 1.0f};
