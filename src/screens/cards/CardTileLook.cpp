@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UIIconListItem.h"
 #include "platform/engine/GameObject.h"
@@ -12,12 +13,6 @@
 #include "platform/ui/UIBuilder.h"
 
 namespace {
-
-const eng::Color CostColor(0.16f, 0.42f, 0.85f, 1.0f);
-const eng::Color ShadeColor(0.0f, 0.0f, 0.0f, 0.55f);
-const eng::Color LockColor(0.0f, 0.0f, 0.0f, 0.75f);
-const eng::Color ShackleColor(0.8f, 0.8f, 0.8f, 1.0f);
-const eng::Color LevelUpColor(0.3f, 0.8f, 0.35f, 1.0f);
 
 // The tile from top to bottom, in its own units (origin at its centre).
 constexpr float Top = CardTileLook::Size.y * 0.5f;
@@ -79,7 +74,7 @@ void CardTileLook::Face(eng::Transform& body, UICardInfo& tile) {
 
   const float stripCentre = Top - Inset - StripHeight * 0.5f;
   eng::Image& cost = Flat("Cost", body, {CostX, stripCentre}, {StripHeight, StripHeight},
-                          CostColor);
+                          Palette::CostGem);
   cost.SetSprite(UIPopupLook::PanelSprite());
   tile.costText = Label(cost.GetTransform(), "CostText", {}, {StripHeight, StripHeight}, 28.0f);
 
@@ -103,26 +98,26 @@ void CardTileLook::Face(eng::Transform& body, UICardInfo& tile) {
   tile.attrIconList = icons;
 
   eng::Image& levelUp = Flat("LevelUpAvailable", body, {Size.x * 0.5f - Inset - 20.0f, iconsTop - 20.0f}, {36.0f, 36.0f},
-                             LevelUpColor);
+                             Palette::LevelUpMark);
   levelUp.SetSprite(UIPopupLook::PanelSprite());
   Label(levelUp.GetTransform(), "Arrow", {}, {36.0f, 36.0f}, 24.0f).SetText("^");
   tile.levelUpAvailableObj = levelUp.GetGameObject();
 
-  eng::Image& plate = Flat("NamePlate", body, {0.0f, PlateCentre}, {WindowWidth, PlateHeight}, ShadeColor);
+  eng::Image& plate = Flat("NamePlate", body, {0.0f, PlateCentre}, {WindowWidth, PlateHeight}, Palette::Locked);
   tile.nameText = Label(plate.GetTransform(), "NameText", {}, {WindowWidth - 4.0f, PlateHeight}, 22.0f);
 
   eng::GameObject& exp = Group("Exp", body, {0.0f, GaugeCentre}, {WindowWidth, GaugeHeight});
   tile.expObj = exp;
-  Flat("ExpBack", exp.GetTransform(), {}, {WindowWidth, GaugeHeight}, ShadeColor);
+  Flat("ExpBack", exp.GetTransform(), {}, {WindowWidth, GaugeHeight}, Palette::Locked);
   eng::Image& gauge = Flat("ExpGauge", exp.GetTransform(), {}, {WindowWidth, GaugeHeight}, eng::Color::white);
   gauge.SetType(eng::Image::Type::Filled);
   gauge.SetFillMethod(eng::Image::FillMethod::Horizontal);
   tile.expGauge = gauge;
   tile.expText = Label(exp.GetTransform(), "ExpText", {}, {WindowWidth, GaugeHeight}, 18.0f);
 
-  tile.unownedObj = Flat("Unowned", body, {}, Size, ShadeColor).GetGameObject();
-  eng::Image& lock = Flat("Lock", body, {}, Size, LockColor);
-  eng::Image& shackle = Flat("Shackle", lock.GetTransform(), {0.0f, windowCentre + 20.0f}, {56.0f, 48.0f}, ShackleColor);
+  tile.unownedObj = Flat("Unowned", body, {}, Size, Palette::Locked).GetGameObject();
+  eng::Image& lock = Flat("Lock", body, {}, Size, Palette::LockVeil);
+  eng::Image& shackle = Flat("Shackle", lock.GetTransform(), {0.0f, windowCentre + 20.0f}, {56.0f, 48.0f}, Palette::Shackle);
   shackle.SetSprite(UIPopupLook::PanelSprite());
   tile.lockObj = lock.GetGameObject();
   tile.unlockTierText = Label(body, "UnlockTierText", {0.0f, windowCentre - 30.0f}, {WindowWidth, 40.0f}, 26.0f);

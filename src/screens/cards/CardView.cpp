@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/ui/UIAlerter.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -15,6 +17,7 @@
 #include "platform/core/NetFormat.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/cards/UICardAbilityList.h"
 #include "screens/cards/UICardDescription.h"
@@ -22,6 +25,7 @@
 #include "screens/decks/DeckLook.h"
 #include "screens/decks/UIDeckChangePopup.h"
 #include "screens/modes/ModeRequests.h"
+#include "screens/shop/UIPriceTag.h"
 
 namespace {
 
@@ -225,73 +229,99 @@ void CardView::OnCardSelected(UICardListItem& item) {
 
 namespace {
 
-const eng::Color ButtonColor{0.25f, 0.35f, 0.55f, 1.0f};
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
-constexpr int GridColumns = 5;
 constexpr std::size_t StatRows = 8;
+constexpr float Gap = ScreenZones::Gap;
+// The selected card's column along the right edge, and its three parts from the top.
+constexpr float SideWidth = 600.0f;
+constexpr float DescriptionHeight = 350.0f;
+constexpr float OwnedStateHeight = 150.0f;
+constexpr float StatRowHeight = 32.0f;
+constexpr float HeaderHeight = 60.0f;
+constexpr float DeckScale = 0.66f;
+constexpr float CountWidth = 140.0f;
+constexpr float SortWidth = 220.0f;
 
 eng::Text& Caption(eng::Transform& parent, const std::string& name, eng::Vector2 position, eng::Vector2 size, float fontSize,
-                   eng::Color color = UIPopupLook::TextColor) {
+                   eng::Color color = Palette::Text) {
   eng::Text& label = UIPopupLook::Label(parent, name, position, size, fontSize, color);
   label.SetRaycastTarget(false);
   return label;
 }
 
-// The detailed description: a panel over the description, closed by its own button.
+// Along the parent's top edge, `top` below it, across its width less `inset` on each side.
+void AlongTop(eng::RectTransform& rect, float top, float height, float inset = 0.0f) {
+  rect.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top}, {-2.0f * inset, height});
+}
+
+// The detailed description: over the whole description panel, closed by its own button.
 UICardDetailDescription& MakeDetail(eng::Transform& parent, const std::shared_ptr<UICardListEvent>& selected) {
-  eng::Image& panel = UIPopupLook::Panel(parent, "DetailDescription", {0.0f, 0.0f}, {620.0f, 560.0f},
-                                         eng::Color(0.1f, 0.12f, 0.18f, 0.97f));
+  eng::Image& panel = UIPopupLook::Panel(parent, "DetailDescription", {}, {SideWidth, DescriptionHeight}, Palette::Overlay);
+  panel.Rect().Stretch();
   eng::GameObject& object = panel.GetGameObject();
   object.SetActive(false);
   auto& detail = object.AddComponent<UICardDetailDescription>();
   detail.selected = selected;
-  detail.descText = Caption(panel.GetTransform(), "Desc", {0.0f, 30.0f}, {560.0f, 440.0f}, 28.0f);
+  eng::Text& desc = Caption(panel.GetTransform(), "Desc", {}, {}, 28.0f);
+  ScreenZones::Inset(desc.Rect(), 30.0f, 30.0f, 30.0f, Palette::ButtonHeight + 2.0f * Gap);
+  detail.descText = desc;
   const eng::Handle<UICardDetailDescription> self(detail);
-  UIPopupLook::TextButton(panel.GetTransform(), "Close", {0.0f, -230.0f}, {240.0f, 70.0f},
-                          Localization::Current().Get("CONTEXT_CLOSE"), UIPopupLook::CancelColor, [self] {
-                            if (self) self->OnClickClose();
-                          });
+  eng::Button& close = UIPopupLook::TextButton(panel.GetTransform(), "Close", {}, {}, Localization::Current().Get("CONTEXT_CLOSE"),
+                                               Palette::Cancel, [self] {
+                                                 if (self) self->OnClickClose();
+                                               });
+  ScreenZones::Pin(*close.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::Bottom, {0.0f, Gap},
+                   {240.0f, Palette::ButtonHeight});
   return detail;
 }
 
-void MakeDescription(eng::Transform& parent, const std::shared_ptr<UICardListEvent>& selected) {
-  eng::Image& panel = UIPopupLook::Panel(parent, "Description", {620.0f, 230.0f}, {640.0f, 460.0f});
+void MakeDescription(eng::Transform& side, const std::shared_ptr<UICardListEvent>& selected) {
+  eng::Image& panel = UIPopupLook::Panel(side, "Description", {}, {SideWidth, DescriptionHeight});
+  AlongTop(panel.Rect(), 0.0f, DescriptionHeight);
   eng::Transform& body = panel.GetTransform();
   eng::GameObject& object = panel.GetGameObject();
   object.SetActive(false);
   auto& description = object.AddComponent<UICardDescription>();
   description.selected = selected;
 
-  eng::RectTransform& content = eng::UIBuilder::CreateRect("Contexts", body, {}, {640.0f, 460.0f});
+  // The picture on the left; name, role and text on the right, the info button at their foot.
+  eng::RectTransform& content = eng::UIBuilder::CreateRect("Contexts", body, {}, {SideWidth, DescriptionHeight});
+  content.Stretch();
   eng::Transform& inside = content.GetTransform();
-  eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", inside, {-170.0f, 40.0f}, {260.0f, 300.0f});
+  constexpr float ArtWidth = 220.0f;
+  constexpr float TextWidth = SideWidth - ArtWidth - 3.0f * Gap;
+  constexpr float TextX = -SideWidth * 0.5f + 2.0f * Gap + ArtWidth + TextWidth * 0.5f;
+  eng::RectTransform& art = eng::UIBuilder::CreateRect("CardImage", inside, {-SideWidth * 0.5f + Gap + ArtWidth * 0.5f, 0.0f},
+                                                       {ArtWidth, 280.0f});
   description.cardImage = art.GetGameObject().AddComponent<UISkeletonCardImage>();
-  description.nameText = Caption(inside, "Name", {130.0f, 170.0f}, {360.0f, 60.0f}, 36.0f, UIPopupLook::TitleColor);
-  description.roleText = Caption(inside, "Role", {130.0f, 110.0f}, {360.0f, 50.0f}, 28.0f, CaptionColor);
-  description.descText = Caption(inside, "Desc", {130.0f, -20.0f}, {360.0f, 200.0f}, 26.0f);
+  description.nameText = Caption(inside, "Name", {TextX, 130.0f}, {TextWidth, 56.0f}, 34.0f, Palette::Title);
+  description.roleText = Caption(inside, "Role", {TextX, 80.0f}, {TextWidth, 44.0f}, 28.0f, Palette::Caption);
+  description.descText = Caption(inside, "Desc", {TextX, -20.0f}, {TextWidth, 150.0f}, 26.0f);
   const eng::Handle<UICardDescription> self(description);
-  UIPopupLook::TextButton(inside, "Info", {130.0f, -170.0f}, {220.0f, 64.0f}, Localization::Current().Get("CONTEXT_CARD_INFO"),
-                          ButtonColor, [self] {
+  UIPopupLook::TextButton(inside, "Info", {TextX, -DescriptionHeight * 0.5f + Gap + 32.0f}, {220.0f, 64.0f},
+                          Localization::Current().Get("CONTEXT_CARD_INFO"), Palette::Secondary, [self] {
                             if (self) self->OnClickInfo();
                           });
   description.contexts.emplace_back(content.GetGameObject());
-  eng::Text& placeholder = Caption(body, "Loading", {}, {600.0f, 80.0f}, 32.0f, CaptionColor);
+  eng::Text& placeholder = Caption(body, "Loading", {}, {SideWidth - 2.0f * Gap, 80.0f}, 32.0f, Palette::Caption);
   placeholder.SetText(Localization::Current().Get("CONTEXT_SELECT_CARD"));
   description.loading = placeholder.GetGameObject();
   description.detailDescription = MakeDetail(body, selected);
   object.SetActive(true);
 }
 
-void MakeStats(eng::Transform& parent, const std::shared_ptr<UICardListEvent>& selected) {
-  eng::Image& panel = UIPopupLook::Panel(parent, "Abilities", {620.0f, -330.0f}, {640.0f, 340.0f});
+void MakeStats(eng::Transform& side, float top, const std::shared_ptr<UICardListEvent>& selected) {
+  constexpr float Height = StatRows * StatRowHeight + 2.0f * Palette::Padding;
+  eng::Image& panel = UIPopupLook::Panel(side, "Abilities", {}, {SideWidth, Height});
+  AlongTop(panel.Rect(), top, Height);
   eng::GameObject& object = panel.GetGameObject();
   object.SetActive(false);
   for (std::size_t i = 0; i < StatRows; ++i) {
-    const float y = 140.0f - static_cast<float>(i) * 40.0f;
-    eng::RectTransform& row = eng::UIBuilder::CreateRect("Ability" + std::to_string(i), panel.GetTransform(), {0.0f, y}, {600.0f, 38.0f});
+    eng::RectTransform& row = eng::UIBuilder::CreateRect("Ability" + std::to_string(i), panel.GetTransform());
+    AlongTop(row, Palette::Padding + static_cast<float>(i) * StatRowHeight, StatRowHeight, Palette::Padding);
     auto& item = row.GetGameObject().AddComponent<UICardAbilityListItem>();
-    item.nameText = Caption(row.GetTransform(), "Name", {-150.0f, 0.0f}, {300.0f, 38.0f}, 26.0f, CaptionColor);
-    item.valueText = Caption(row.GetTransform(), "Value", {150.0f, 0.0f}, {300.0f, 38.0f}, 26.0f);
+    constexpr float Half = (SideWidth - 2.0f * Palette::Padding) * 0.5f;
+    item.nameText = Caption(row.GetTransform(), "Name", {-Half * 0.5f, 0.0f}, {Half, StatRowHeight}, 24.0f, Palette::Caption);
+    item.valueText = Caption(row.GetTransform(), "Value", {Half * 0.5f, 0.0f}, {Half, StatRowHeight}, 24.0f);
   }
   object.AddComponent<UICardAbilityList>().cardSelected = selected;
   object.SetActive(true);
@@ -305,76 +335,122 @@ CardView& CardView::Create(eng::Transform& parent) {
   eng::GameObject& object = rect.GetGameObject();
   object.SetActive(false);
   CardView& view = object.AddComponent<CardView>();
-  eng::Transform& root = rect.GetTransform();
   const Localization& texts = Localization::Current();
   const std::shared_ptr<UICardListEvent> selected = view.cardSelected;
   view.colorPalette = eng::Resources::Load<CardColorPalette>(PresentationTables::ResourceName("CardColorPalette"));
   const eng::Handle<CardView> self(view);
 
-  // The deck: its row of cards, its average cost.
-  Caption(root, "DeckTitle", {-760.0f, 420.0f}, {360.0f, 60.0f}, 40.0f, UIPopupLook::TitleColor).SetText(texts.Get("CONTEXT_DECK"));
-  eng::RectTransform& deckRoot = eng::UIBuilder::CreateRect("Deck", root, {-340.0f, 290.0f}, {1160.0f, 200.0f});
+  // The content zone: the deck and the collection on the left, the selected card on the right.
+  eng::RectTransform& zone = eng::UIBuilder::CreateRect("Content", rect.GetTransform());
+  ScreenZones::OverContent(zone);
+  eng::RectTransform& left = eng::UIBuilder::CreateRect("Collection", zone.GetTransform());
+  ScreenZones::Inset(left, Gap, SideWidth + 2.0f * Gap, Gap, Gap);
+  eng::RectTransform& side = eng::UIBuilder::CreateRect("SelectedCard", zone.GetTransform());
+  side.Set({1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-Gap, 0.0f}, {SideWidth, -2.0f * Gap});
+  eng::Transform& l = left.GetTransform();
+
+  // The deck: its title, slot tabs and average cost on one line, then its row of cards.
+  eng::Text& deckTitle = Caption(l, "DeckTitle", {}, {160.0f, HeaderHeight}, 40.0f, Palette::Title);
+  deckTitle.SetText(texts.Get("CONTEXT_DECK"));
+  deckTitle.SetAlignment(eng::TextAnchor::MiddleLeft);
+  ScreenZones::Pin(deckTitle.Rect(), ScreenZones::TopLeft, {}, {160.0f, HeaderHeight});
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  const int slots = balance != nullptr ? std::max(1, balance->Common()->maxDeck) : 1;
+  eng::RectTransform& deckRoot = eng::UIBuilder::CreateRect("Deck", l);
+  const float deckHeight = DeckLook::TileHeight * DeckScale;
+  AlongTop(deckRoot, HeaderHeight + Gap * 0.5f, deckHeight);
   deckRoot.GetGameObject().SetActive(false);
   auto& deck = deckRoot.GetGameObject().AddComponent<UIDeck>();
-  deck.cardList = DeckLook::DeckRow(deckRoot.GetTransform(), "DeckList", {0.0f, 0.0f}, selected, 0.66f);
-  deck.averageCostText = Caption(root, "AverageCost", {80.0f, 420.0f}, {460.0f, 60.0f}, 32.0f);
+  UICardList& deckList = DeckLook::DeckRow(deckRoot.GetTransform(), "DeckList", {}, selected, DeckScale);
+  const eng::Vector2 rowSize = deckList.GetGameObject().GetComponent<eng::RectTransform>()->SizeDelta();
+  ScreenZones::Pin(*deckList.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft, {}, rowSize);
+  deck.cardList = deckList;
+  deck.averageCostText = Caption(l, "AverageCost", {}, {}, 32.0f);
   deckRoot.GetGameObject().SetActive(true);
   view.deck = deck;
   view.deckSlot = deck.selectedDeck;
-  const BalanceDataManager* balance = BalanceDataManager::Instance();
-  const int slots = balance != nullptr ? std::max(1, balance->Common()->maxDeck) : 1;
-  DeckLook::SlotTabs(root, "DeckSlots", {-490.0f, 420.0f}, slots, deck.selectedDeck);
+  UITab& tabs = DeckLook::SlotTabs(l, "DeckSlots", {}, slots, deck.selectedDeck);
+  // The first tab's centre, right of the title.
+  ScreenZones::Pin(*tabs.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft,
+                   {160.0f + Gap, -(HeaderHeight - 56.0f) * 0.5f}, {110.0f, 56.0f});
 
-  // The collection: owned, reachable and locked cards in one scrolling column.
-  view.unlockedCardText = Caption(root, "UnlockedCardCount", {-760.0f, 150.0f}, {360.0f, 50.0f}, 32.0f);
-  UIPopupLook::TextButton(root, "Sort", {120.0f, 150.0f}, {220.0f, 60.0f}, texts.Get("CONTEXT_SORT"), ButtonColor, [self] {
+  // The collection: its count and the sort button, then owned, reachable and locked cards in one
+  // scrolling column down to the content's foot.
+  const float countTop = HeaderHeight + Gap * 0.5f + deckHeight + Gap * 0.5f;
+  eng::Text& count = Caption(l, "UnlockedCardCount", {}, {}, 32.0f);
+  count.SetAlignment(eng::TextAnchor::MiddleLeft);
+  AlongTop(count.Rect(), countTop, HeaderHeight);
+  view.unlockedCardText = count;
+  // The deck's average cost between the count and the sort button, under the deck's row.
+  eng::Text& average = *deck.averageCostText;
+  average.Rect().Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-(SortWidth - CountWidth) * 0.5f, -countTop},
+                     {-(CountWidth + SortWidth + 2.0f * Gap), HeaderHeight});
+  eng::Button& sort = UIPopupLook::TextButton(l, "Sort", {}, {}, texts.Get("CONTEXT_SORT"), Palette::Secondary, [self] {
     if (self) self->OnClickSort();
   });
-  const float gridWidth = GridColumns * DeckLook::TileWidth + (GridColumns - 1) * DeckLook::Spacing;
-  eng::RectTransform& column = DeckLook::ScrollArea(root, "Collection", {-340.0f, -250.0f}, {1160.0f, 740.0f});
+  ScreenZones::Pin(*sort.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopRight, {0.0f, -countTop},
+                   {SortWidth, HeaderHeight});
+  eng::RectTransform& column = DeckLook::ScrollArea(l, "CollectionList", {}, {});
+  eng::RectTransform& columnView = *column.GetTransform().Parent()->GetGameObject().GetComponent<eng::RectTransform>();
+  ScreenZones::Inset(columnView, 0.0f, 0.0f, countTop + HeaderHeight + Gap * 0.5f, 0.0f);
+  // The grids take the column's width and as many columns as it holds.
+  auto* stack = column.GetGameObject().GetComponent<eng::VerticalLayoutGroup>();
+  stack->SetChildControlWidth(true);
+  stack->SetChildForceExpandWidth(true);
+  stack->SetChildControlHeight(true);
   eng::Transform& content = column.GetTransform();
-  DeckLook::Header(content, "OwnedTitle", texts.Get("CONTEXT_OWNED_CARDS"), gridWidth);
-  view.ownedCardList = DeckLook::Grid(content, "OwnedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
-                                          texts.Get("CONTEXT_OWNED_CARDS_EMPTY"));
-  DeckLook::Header(content, "UnlockedTitle", texts.Get("CONTEXT_OBTAINABLE_CARDS"), gridWidth);
-  view.unlockedCardList = DeckLook::Grid(content, "UnlockedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
-                                          texts.Get("CONTEXT_OBTAINABLE_CARDS_EMPTY"));
-  DeckLook::Header(content, "LockedTitle", texts.Get("CONTEXT_LOCKED_CARDS"), gridWidth);
-  view.lockedCardList = DeckLook::Grid(content, "LockedCardList", GridColumns, UICardList::Selection::Single, selected, nullptr,
-                                          texts.Get("CONTEXT_LOCKED_CARDS_EMPTY"));
+  const float headerWidth = DeckLook::TileWidth;
+  DeckLook::Header(content, "OwnedTitle", texts.Get("CONTEXT_OWNED_CARDS"), headerWidth);
+  view.ownedCardList = DeckLook::Grid(content, "OwnedCardList", 0, UICardList::Selection::Single, selected, nullptr,
+                                      texts.Get("CONTEXT_OWNED_CARDS_EMPTY"));
+  DeckLook::Header(content, "UnlockedTitle", texts.Get("CONTEXT_OBTAINABLE_CARDS"), headerWidth);
+  view.unlockedCardList = DeckLook::Grid(content, "UnlockedCardList", 0, UICardList::Selection::Single, selected, nullptr,
+                                         texts.Get("CONTEXT_OBTAINABLE_CARDS_EMPTY"));
+  DeckLook::Header(content, "LockedTitle", texts.Get("CONTEXT_LOCKED_CARDS"), headerWidth);
+  view.lockedCardList = DeckLook::Grid(content, "LockedCardList", 0, UICardList::Selection::Single, selected, nullptr,
+                                       texts.Get("CONTEXT_LOCKED_CARDS_EMPTY"));
 
-  // The selected card: its panels, then its experience and buttons, or the not-owned notice.
-  MakeDescription(root, selected);
-  MakeStats(root, selected);
-  eng::RectTransform& owned = eng::UIBuilder::CreateRect("OwnedState", root, {620.0f, -70.0f}, {640.0f, 160.0f});
+  // The selected card: its description, then its experience and buttons (or the not-owned notice),
+  // then its stats.
+  eng::Transform& s = side.GetTransform();
+  MakeDescription(s, selected);
+  const float ownedTop = DescriptionHeight + Gap * 0.5f;
+  MakeStats(s, ownedTop + OwnedStateHeight + Gap * 0.5f, selected);
+  eng::RectTransform& owned = eng::UIBuilder::CreateRect("OwnedState", s);
+  AlongTop(owned, ownedTop, OwnedStateHeight);
   eng::Transform& ownedBody = owned.GetTransform();
-  eng::Image& gaugeBack = eng::UIBuilder::CreateImage("ExpBack", ownedBody, {0.0f, 50.0f}, {600.0f, 40.0f},
-                                                      eng::Color(0.0f, 0.0f, 0.0f, 0.55f));
+  constexpr float GaugeHeight = 40.0f;
+  constexpr float GaugeY = OwnedStateHeight * 0.5f - GaugeHeight * 0.5f;
+  eng::Image& gaugeBack = eng::UIBuilder::CreateImage("ExpBack", ownedBody, {0.0f, GaugeY}, {SideWidth, GaugeHeight}, Palette::Gauge);
   gaugeBack.SetRaycastTarget(false);
-  eng::Image& gauge = eng::UIBuilder::CreateImage("ExpGauge", ownedBody, {0.0f, 50.0f}, {600.0f, 40.0f}, eng::Color::white);
+  eng::Image& gauge = eng::UIBuilder::CreateImage("ExpGauge", ownedBody, {0.0f, GaugeY}, {SideWidth, GaugeHeight}, eng::Color::white);
   gauge.SetRaycastTarget(false);
   gauge.SetType(eng::Image::Type::Filled);
   gauge.SetFillMethod(eng::Image::FillMethod::Horizontal);
   view.expGaugeImage = gauge;
-  view.expText = Caption(ownedBody, "ExpText", {0.0f, 50.0f}, {600.0f, 40.0f}, 28.0f);
-  eng::Button& levelUp = UIPopupLook::TextButton(ownedBody, "LevelUp", {-160.0f, -30.0f}, {300.0f, 90.0f}, "",
-                                                 UIPopupLook::ConfirmColor, [self] {
-                                                   if (self) self->OnClickLevelUp();
-                                                 });
-  Caption(levelUp.GetTransform(), "Caption", {0.0f, 18.0f}, {280.0f, 40.0f}, 28.0f).SetText(texts.Get("CONTEXT_LEVEL_UP"));
-  view.upgradeGoldText = Caption(levelUp.GetTransform(), "Gold", {0.0f, -20.0f}, {280.0f, 40.0f}, 28.0f,
-                                 eng::Color(1.0f, 0.85f, 0.4f, 1.0f));
-  UIPopupLook::TextButton(ownedBody, "Use", {160.0f, -30.0f}, {300.0f, 90.0f}, texts.Get("CONTEXT_USE_CARD"), ButtonColor, [self] {
+  view.expText = Caption(ownedBody, "ExpText", {0.0f, GaugeY}, {SideWidth, GaugeHeight}, 28.0f);
+  constexpr float ButtonY = -OwnedStateHeight * 0.5f + 45.0f;
+  constexpr eng::Vector2 ButtonSize{(SideWidth - Gap) * 0.5f, 90.0f};
+  constexpr float ButtonX = (ButtonSize.x + Gap) * 0.5f;
+  eng::Button& levelUp = UIPopupLook::TextButton(ownedBody, "LevelUp", {-ButtonX, ButtonY}, ButtonSize, "", Palette::Confirm, [self] {
+    if (self) self->OnClickLevelUp();
+  });
+  Caption(levelUp.GetTransform(), "Caption", {0.0f, 18.0f}, {ButtonSize.x - Gap, 40.0f}, 28.0f).SetText(texts.Get("CONTEXT_LEVEL_UP"));
+  UIPriceTag& price = UIPriceTag::Create(levelUp.GetTransform(), "Gold", {0.0f, -20.0f}, {ButtonSize.x - Gap, 40.0f}, 28.0f,
+                                         Palette::Gold);
+  price.ShowCurrency(PriceType::Gold);
+  view.upgradeGoldText = price.amountText;
+  UIPopupLook::TextButton(ownedBody, "Use", {ButtonX, ButtonY}, ButtonSize, texts.Get("CONTEXT_USE_CARD"), Palette::Secondary, [self] {
     if (self) self->OnClickUse();
   });
   view.unlockedStateObj.emplace_back(owned.GetGameObject());
-  eng::Text& notOwned = Caption(root, "NotOwnedState", {620.0f, -70.0f}, {600.0f, 120.0f}, 32.0f, CaptionColor);
+  eng::Text& notOwned = Caption(s, "NotOwnedState", {}, {}, 32.0f, Palette::Caption);
+  AlongTop(notOwned.Rect(), ownedTop, OwnedStateHeight);
   notOwned.SetText(texts.Get("CONTEXT_NOT_OWNED_CARD"));
   view.lockedStateObj.emplace_back(notOwned.GetGameObject());
 
-  // The screen's spinner, shown until the first fill and while an upgrade is on its way.
-  eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", root, {-340.0f, -250.0f}, {90.0f, 90.0f},
-                                                    eng::Color(1.0f, 1.0f, 1.0f, 0.7f));
+  // The screen's spinner, over the collection until the first fill and while an upgrade is on its way.
+  eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", columnView.GetTransform(), {}, {90.0f, 90.0f}, Palette::Spinner);
   spinner.SetRaycastTarget(false);
   auto& loading = object.AddComponent<UIScopeLoading>();
   loading.requestType = "UpgradeCardReq";

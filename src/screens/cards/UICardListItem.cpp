@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UIFxPool.h"
 #include "foundation/presentation/PresentationTables.h"
@@ -94,10 +95,6 @@ void UICardListItem::OnDestroy() {
 
 namespace {
 
-const eng::Color EmptyColor(1.0f, 1.0f, 1.0f, 0.12f);
-const eng::Color MarkerColor(1.0f, 0.84f, 0.2f, 1.0f);
-const eng::Color BadgeColor(0.2f, 0.6f, 0.95f, 1.0f);
-
 eng::Image& Flat(const std::string& name, eng::Transform& parent, eng::Vector2 position, eng::Vector2 size,
                  eng::Color color) {
   eng::Image& image = eng::UIBuilder::CreateImage(name, parent, position, size, color);
@@ -121,20 +118,20 @@ void BuildTile(eng::GameObject& root) {
   item.notNullObj = card;
   CardTileLook::Face(card.GetTransform(), item);
 
-  eng::Image& empty = Flat("Null", self, {}, size, EmptyColor);
+  eng::Image& empty = Flat("Null", self, {}, size, Palette::EmptySlot);
   empty.SetSprite(UIPopupLook::PanelSprite());
   item.nullObj = empty.GetGameObject();
 
   eng::GameObject& marker = eng::UIBuilder::CreateRect("Selected", self, {}, size).GetGameObject();
   constexpr float Rim = 6.0f;
-  Flat("Top", marker.GetTransform(), {0.0f, (size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, MarkerColor);
-  Flat("Bottom", marker.GetTransform(), {0.0f, -(size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, MarkerColor);
-  Flat("Left", marker.GetTransform(), {-size.x * 0.5f, 0.0f}, {Rim, size.y}, MarkerColor);
-  Flat("Right", marker.GetTransform(), {size.x * 0.5f, 0.0f}, {Rim, size.y}, MarkerColor);
+  Flat("Top", marker.GetTransform(), {0.0f, (size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, Palette::SelectedRim);
+  Flat("Bottom", marker.GetTransform(), {0.0f, -(size.y - Rim) * 0.5f}, {size.x + Rim, Rim}, Palette::SelectedRim);
+  Flat("Left", marker.GetTransform(), {-size.x * 0.5f, 0.0f}, {Rim, size.y}, Palette::SelectedRim);
+  Flat("Right", marker.GetTransform(), {size.x * 0.5f, 0.0f}, {Rim, size.y}, Palette::SelectedRim);
   item.selectedStateObj = marker;
 
   // Inside the tile, between the gem and the level: a list's mask never cuts it off.
-  eng::Image& badge = Flat("AddExp", self, {0.0f, size.y * 0.5f - 32.0f}, {96.0f, 40.0f}, BadgeColor);
+  eng::Image& badge = Flat("AddExp", self, {0.0f, size.y * 0.5f - 32.0f}, {96.0f, 40.0f}, Palette::ExpBadge);
   badge.SetSprite(UIPopupLook::PanelSprite());
   item.addExpObj = badge.GetGameObject();
   eng::Text& gained = UIPopupLook::Label(badge.GetTransform(), "AddExpText", {}, {96.0f, 40.0f}, 26.0f, eng::Color::white);

@@ -1,5 +1,6 @@
 #include "screens/decks/DeckLook.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/widgets/UITabItem.h"
 #include "app/widgets/UITapFeedback.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/cards/CardTileLook.h"
+#include "screens/decks/UIFitWidth.h"
 
 namespace {
 
@@ -33,9 +35,9 @@ UICardList& AddList(eng::GameObject& object, UICardList::Selection selection, st
 
 constexpr eng::Vector2 SlotTabSize{110.0f, 56.0f};
 constexpr float EmptyLineHeight = 80.0f;
-const eng::Color EmptyLineColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color SlotOnColor{0.95f, 0.6f, 0.15f, 1.0f};
-const eng::Color SlotOffColor{0.22f, 0.25f, 0.33f, 1.0f};
+constexpr eng::Color EmptyLineColor = Palette::Caption;
+constexpr eng::Color SlotOnColor = Palette::Action;
+constexpr eng::Color SlotOffColor = Palette::TabOff;
 
 }  // namespace
 
@@ -69,6 +71,8 @@ UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, e
   const float width = DeckColumns * TileWidth + (DeckColumns - 1) * Spacing;
   eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, {width, TileHeight});
   rect.GetTransform().SetLocalScale({scale, scale, 1.0f});
+  // A narrow screen shrinks the row rather than cutting it.
+  rect.GetGameObject().AddComponent<UIFitWidth>().maxScale = scale;
   auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
   grid.SetCellSize({TileWidth, TileHeight});
   grid.SetSpacing({Spacing, Spacing});
@@ -81,18 +85,31 @@ UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, e
 UICardList& DeckLook::Grid(eng::Transform& parent, const std::string& name, int columns, UICardList::Selection selection,
                            std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected,
                            const std::string& emptyText) {
-  const float width = columns * TileWidth + (columns - 1) * Spacing;
+  const bool flexible = columns <= 0;
+  const float width = flexible ? TileWidth : columns * TileWidth + (columns - 1) * Spacing;
   eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, {}, {width, TileHeight});
   auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
   grid.SetCellSize({TileWidth, TileHeight});
   grid.SetSpacing({Spacing, Spacing});
-  grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedColumnCount);
-  grid.SetConstraintCount(columns);
-  grid.SetChildAlignment(eng::TextAnchor::UpperLeft);
+  if (flexible) {
+    grid.SetConstraint(eng::GridLayoutGroup::Constraint::Flexible);
+    grid.SetChildAlignment(eng::TextAnchor::UpperCenter);
+  } else {
+    grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid.SetConstraintCount(columns);
+    grid.SetChildAlignment(eng::TextAnchor::UpperLeft);
+  }
   rect.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
   UICardList& list = AddList(rect.GetGameObject(), selection, std::move(selected), std::move(deselected));
+  if (flexible || !emptyText.empty()) {
+    auto& element = rect.GetGameObject().AddComponent<eng::LayoutElement>();
+    // A flexible grid asks for one column's width and takes what its parent gives.
+    if (flexible) {
+      element.SetMinSize(eng::RectTransform::Axis::Horizontal, TileWidth);
+      element.SetPreferredSize(eng::RectTransform::Axis::Horizontal, TileWidth);
+    }
+  }
   if (!emptyText.empty()) {
-    rect.GetGameObject().AddComponent<eng::LayoutElement>();
     eng::Text& line = UIPopupLook::Label(parent, name + "Empty", {}, {width, EmptyLineHeight}, 28.0f, EmptyLineColor);
     line.SetRaycastTarget(false);
     line.SetText(emptyText);
@@ -106,7 +123,7 @@ UICardList& DeckLook::Grid(eng::Transform& parent, const std::string& name, int 
 
 eng::RectTransform& DeckLook::ScrollArea(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                          eng::Vector2 size) {
-  eng::Image& view = eng::UIBuilder::CreateImage(name, parent, position, size, eng::Color(0.0f, 0.0f, 0.0f, 0.25f));
+  eng::Image& view = eng::UIBuilder::CreateImage(name, parent, position, size, Palette::Inset);
   view.GetGameObject().AddComponent<eng::RectMask>();
   eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", view.GetTransform());
   content.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, 0.0f});

@@ -22,7 +22,8 @@ class DeckLook {
   static UICardList& DeckRow(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                              std::shared_ptr<UICardListEvent> selected, float scale = 1.0f);
   // A grid of `columns` tiles that grows downwards from the top of its parent's layout; for a
-  // scrolling column (ScrollArea below). With an empty text, a line saying it takes the grid's
+  // scrolling column (ScrollArea below). With no column count (0), as many columns as its width
+  // holds, centred. With an empty text, a line saying it takes the grid's
   // place while the list has no card.
   static UICardList& Grid(eng::Transform& parent, const std::string& name, int columns, UICardList::Selection selection,
                           std::shared_ptr<UICardListEvent> selected, std::shared_ptr<UICardListEvent> deselected = nullptr,

@@ -6,6 +6,8 @@
 #include "app/hud/UIBadge.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/UIMessagePopup.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/UIBuilder.h"
 #include "screens/lootbox/LootBoxOpening.h"
 #include "screens/lootbox/UILootBoxGuidePopup.h"
+#include "screens/shop/UIPriceTag.h"
 
 void LootBoxView::OnInitialize() {
   EventBus& bus = EventBus::Instance();
@@ -40,6 +43,14 @@ void LootBoxView::Invalidate() {
   set(normal10BoxCostText, eng::NetFormat::Format("{0:N0}", 10 * normalPrice));
   set(premiumBoxCostText, eng::NetFormat::Format("{0:N0}", premiumPrice));
   set(premium10BoxCostText, eng::NetFormat::Format("{0:N0}", 10 * premiumPrice));
+  // Each box's price in its own currency.
+  const PriceType currencies[] = {balance->FindLootBox(LootBoxCategory::Normal).priceType,
+                                  balance->FindLootBox(LootBoxCategory::Premium).priceType};
+  for (int box = 0; box < 2; ++box) {
+    for (const eng::Handle<UIPriceTag>& tag : _priceTags[box]) {
+      if (UIPriceTag* shown = tag.Get()) shown->ShowCurrency(currencies[box]);
+    }
+  }
   const auto ad = balance->Ad();
   set(remainedNormalBoxAdViewCount, eng::NetFormat::Format("({0}/{1})", session->RemainedNormalLootBoxAdViewCount(),
                                                            ad->dailyNormalLootBoxViewCount));
@@ -70,10 +81,7 @@ void LootBoxView::OnClickSetPreferredHero() {
 
 namespace {
 
-const eng::Color NormalColor{0.25f, 0.45f, 0.75f, 1.0f};
-const eng::Color PremiumColor{0.6f, 0.3f, 0.75f, 1.0f};
-const eng::Color AdColor{0.95f, 0.65f, 0.15f, 1.0f};
-const eng::Color CostColor{1.0f, 0.9f, 0.55f, 1.0f};
+constexpr eng::Color CostColor = Palette::Points;
 
 using Click = void (LootBoxView::*)();
 
@@ -83,18 +91,31 @@ std::function<void()> On(const eng::Handle<LootBoxView>& self, Click click) {
   };
 }
 
-// A button with its caption above and a second line (a price, a count) below; the second line.
-eng::Text& TwoLineButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
-                         const std::string& caption, eng::Color color, std::function<void()> onClick,
-                         BadgeType badge = BadgeType::None) {
-  eng::Button& button = UIPopupLook::TextButton(parent, name, position, {500.0f, 130.0f}, "", color, std::move(onClick));
-  eng::Text& title = UIPopupLook::Label(button.GetTransform(), "Caption", {0.0f, 24.0f}, {480.0f, 60.0f}, 40.0f);
+constexpr eng::Vector2 ButtonSize{460.0f, 130.0f};
+
+// A button with its caption above and a second line below.
+eng::Button& TwoLineButton(eng::Transform& parent, const std::string& name, eng::Vector2 position,
+                           const std::string& caption, eng::Color color, std::function<void()> onClick,
+                           BadgeType badge = BadgeType::None) {
+  eng::Button& button = UIPopupLook::TextButton(parent, name, position, ButtonSize, "", color, std::move(onClick));
+  eng::Text& title = UIPopupLook::Label(button.GetTransform(), "Caption", {0.0f, 24.0f}, {ButtonSize.x - 20.0f, 60.0f}, 40.0f);
   title.SetRaycastTarget(false);
   title.SetText(caption);
-  eng::Text& second = UIPopupLook::Label(button.GetTransform(), "Value", {0.0f, -30.0f}, {480.0f, 50.0f}, 34.0f, CostColor);
+  if (badge != BadgeType::None) UIBadge::Place(button.GetTransform(), badge, {ButtonSize.x * 0.5f - 20.0f, 45.0f});
+  return button;
+}
+
+// The second line of a button: a count.
+eng::Text& SecondLine(eng::Button& button) {
+  eng::Text& second = UIPopupLook::Label(button.GetTransform(), "Value", {0.0f, -30.0f}, {ButtonSize.x - 20.0f, 50.0f}, 34.0f,
+                                         CostColor);
   second.SetRaycastTarget(false);
-  if (badge != BadgeType::None) UIBadge::Place(button.GetTransform(), badge, {230.0f, 45.0f});
   return second;
+}
+
+// The second line of a button: a price, after its currency's icon.
+UIPriceTag& PriceLine(eng::Button& button) {
+  return UIPriceTag::Create(button.GetTransform(), "Price", {0.0f, -30.0f}, {ButtonSize.x - 20.0f, 50.0f}, 34.0f, CostColor);
 }
 
 struct BoxColumn {
@@ -116,38 +137,48 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
   LootBoxView& view = object.AddComponent<LootBoxView>();
   const eng::Handle<LootBoxView> self(view);
   const Localization& texts = Localization::Current();
+  eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", rect.GetTransform());
+  ScreenZones::OverContent(content);
 
+  // Two boxes with the preferred heroes' button between them, one row centred in the content:
+  // narrow enough for a 4:3 screen.
+  constexpr eng::Vector2 BoxSize{ButtonSize.x + 2.0f * Palette::Padding + 20.0f, 720.0f};
+  constexpr eng::Vector2 MiddleSize{300.0f, 140.0f};
+  constexpr float BoxX = MiddleSize.x * 0.5f + 2.0f * ScreenZones::Gap + BoxSize.x * 0.5f;
   const BoxColumn columns[] = {
-      {-480.0f, "Normal", "CONTEXT_NORMAL_LOOT_BOX", NormalColor, &LootBoxView::OnClickOpenNormalLootBox_1,
+      {-BoxX, "Normal", "CONTEXT_NORMAL_LOOT_BOX", Palette::NormalBox, &LootBoxView::OnClickOpenNormalLootBox_1,
        &LootBoxView::OnClickOpenNormalLootBox_10, &LootBoxView::OnClickOpenNormalLootBoxWithAd,
        &LootBoxView::OnClickGuide_Normal, BadgeType::CanOpenNormalLootBox1, BadgeType::CanOpenNormalLootBox10},
-      {480.0f, "Premium", "CONTEXT_PREMIUM_LOOT_BOX", PremiumColor, &LootBoxView::OnClickOpenPremiumLootBox_1,
+      {BoxX, "Premium", "CONTEXT_PREMIUM_LOOT_BOX", Palette::PremiumBox, &LootBoxView::OnClickOpenPremiumLootBox_1,
        &LootBoxView::OnClickOpenPremiumLootBox_10, &LootBoxView::OnClickOpenPremiumLootBoxWithAd,
        &LootBoxView::OnClickGuide_Premium, BadgeType::CanOpenPremiumLootBox1, BadgeType::CanOpenPremiumLootBox10},
   };
-  eng::Handle<eng::Text>* labels[2][3] = {
-      {&view.normalBoxCostText, &view.normal10BoxCostText, &view.remainedNormalBoxAdViewCount},
-      {&view.premiumBoxCostText, &view.premium10BoxCostText, &view.remainedPremiumBoxAdViewCount}};
+  eng::Handle<eng::Text>* costs[2][2] = {{&view.normalBoxCostText, &view.normal10BoxCostText},
+                                         {&view.premiumBoxCostText, &view.premium10BoxCostText}};
+  eng::Handle<eng::Text>* ads[2] = {&view.remainedNormalBoxAdViewCount, &view.remainedPremiumBoxAdViewCount};
   int index = 0;
   for (const BoxColumn& column : columns) {
     const std::string name = column.name;
-    eng::Image& panel = UIPopupLook::Panel(rect.GetTransform(), name + "Box", {column.x, 20.0f}, {560.0f, 720.0f});
+    eng::Image& panel = UIPopupLook::Panel(content.GetTransform(), name + "Box", {column.x, 0.0f}, BoxSize);
     panel.SetRaycastTarget(false);
     eng::Transform& box = panel.GetTransform();
-    UIPopupLook::Label(box, "Title", {0.0f, 300.0f}, {520.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
+    UIPopupLook::Label(box, "Title", {0.0f, 300.0f}, {BoxSize.x - 2.0f * Palette::Padding, 80.0f}, 56.0f, Palette::Title)
         .SetText(texts.Get(column.titleKey));
-    *labels[index][0] = TwoLineButton(box, "Open1", {0.0f, 160.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_1"), column.color,
-                                      On(self, column.one), column.oneBadge);
-    *labels[index][1] = TwoLineButton(box, "Open10", {0.0f, 20.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_10"),
-                                      column.color, On(self, column.ten), column.tenBadge);
-    *labels[index][2] = TwoLineButton(box, "OpenWithAd", {0.0f, -120.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_WITH_AD"),
-                                      AdColor, On(self, column.ad));
-    UIPopupLook::TextButton(box, "Guide", {0.0f, -265.0f}, {500.0f, 100.0f}, texts.Get("CONTEXT_LOOT_BOX_GUIDE"),
-                            UIPopupLook::CancelColor, On(self, column.guide));
+    UIPriceTag& one = PriceLine(TwoLineButton(box, "Open1", {0.0f, 160.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_1"),
+                                              column.color, On(self, column.one), column.oneBadge));
+    UIPriceTag& ten = PriceLine(TwoLineButton(box, "Open10", {0.0f, 20.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_10"),
+                                              column.color, On(self, column.ten), column.tenBadge));
+    *costs[index][0] = one.amountText;
+    *costs[index][1] = ten.amountText;
+    view._priceTags[index][0] = one;
+    view._priceTags[index][1] = ten;
+    *ads[index] = SecondLine(TwoLineButton(box, "OpenWithAd", {0.0f, -120.0f}, texts.Get("CONTEXT_LOOT_BOX_OPEN_WITH_AD"),
+                                           Palette::WatchAd, On(self, column.ad)));
+    UIPopupLook::TextButton(box, "Guide", {0.0f, -265.0f}, {ButtonSize.x, 100.0f}, texts.Get("CONTEXT_LOOT_BOX_GUIDE"),
+                            Palette::Cancel, On(self, column.guide));
     ++index;
   }
-  UIPopupLook::TextButton(rect.GetTransform(), "SetPreferredHero", {0.0f, 20.0f}, {360.0f, 140.0f},
-                          texts.Get("CONTEXT_SET_PREFERRED_HERO"), UIPopupLook::ConfirmColor,
-                          On(self, &LootBoxView::OnClickSetPreferredHero));
+  UIPopupLook::TextButton(content.GetTransform(), "SetPreferredHero", {}, MiddleSize, texts.Get("CONTEXT_SET_PREFERRED_HERO"),
+                          Palette::Confirm, On(self, &LootBoxView::OnClickSetPreferredHero));
   return view;
 }

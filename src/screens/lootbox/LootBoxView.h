@@ -5,6 +5,7 @@
 #include "foundation/events/GameEvent.h"
 #include "platform/engine/Handle.h"
 #include "platform/ui/Text.h"
+#include "screens/shop/UIPriceTag.h"
 #include "protocol.pb.h"
 
 // The loot-box screen: normal and premium boxes, opened one or ten at a time for their price or
@@ -45,4 +46,6 @@ class LootBoxView : public View {
   static void OpenWithPay(Protocol::LootBox kind);
 
   EventSubscriptions _listeners;
+  // The one- and ten-box price tags of the normal and the premium box, which show the currency.
+  eng::Handle<UIPriceTag> _priceTags[2][2];
 };

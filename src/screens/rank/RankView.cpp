@@ -1,5 +1,7 @@
 #include "screens/rank/RankView.h"
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
 #include "foundation/localization/Localization.h"
@@ -8,6 +10,7 @@
 #include "net/Session.h"
 #include "platform/core/NetFormat.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/mail/ScrollColumn.h"
 #include "screens/modes/ModeRequests.h"
@@ -71,12 +74,20 @@ void RankView::Refresh() {
 
 namespace {
 
-const eng::Color TabColor{0.25f, 0.35f, 0.55f, 1.0f};
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
+constexpr eng::Color TabColor = Palette::Secondary;
+constexpr eng::Color CaptionColor = Palette::Caption;
+constexpr float StandingWidth = 420.0f;
+constexpr float TabsHeight = 80.0f;
 
 UIRankList& MakeList(eng::Transform& parent, const std::string& name) {
-  eng::RectTransform& content = ScrollColumn::Create(parent, name, {-200.0f, -30.0f}, {1440.0f, 700.0f}, 10.0f);
+  eng::RectTransform& content = ScrollColumn::Create(parent, name, {}, {}, 10.0f);
   eng::GameObject& view = content.GetTransform().Parent()->GetGameObject();
+  // Under the tabs, left of the player's standing; the rows take its width.
+  ScreenZones::Inset(*view.GetComponent<eng::RectTransform>(), ScreenZones::Gap, StandingWidth + 2.0f * ScreenZones::Gap,
+                     TabsHeight + 2.0f * ScreenZones::Gap, ScreenZones::Gap);
+  auto* column = content.GetGameObject().GetComponent<eng::VerticalLayoutGroup>();
+  column->SetChildControlWidth(true);
+  column->SetChildForceExpandWidth(true);
   auto& list = view.AddComponent<UIRankList>();
   list.selection = UIList::Selection::None;
   list.itemTemplate = UIRankListItem::Template();
@@ -89,7 +100,7 @@ UIRankList& MakeList(eng::Transform& parent, const std::string& name) {
 
   // The spinner waits off until a page fills.
   eng::Image& spinner = eng::UIBuilder::CreateImage("Spinner", view.GetTransform(), {0.0f, -300.0f}, {80.0f, 80.0f},
-                                                    eng::Color(1.0f, 1.0f, 1.0f, 0.7f));
+                                                    Palette::Spinner);
   spinner.SetRaycastTarget(false);
   spinner.GetGameObject().SetActive(false);
   auto& loading = view.AddComponent<UIScopeLoading>();
@@ -115,24 +126,34 @@ RankView& RankView::Create(eng::Transform& parent) {
   const Localization& texts = Localization::Current();
   const std::shared_ptr<TabVariable> tab = view.rankType;
 
-  UIPopupLook::Label(rect.GetTransform(), "Title", {300.0f, 380.0f}, {600.0f, 80.0f}, 56.0f, UIPopupLook::TitleColor)
-      .SetText(texts.Get("CONTEXT_RANK"));
-  UIPopupLook::TextButton(rect.GetTransform(), "DualTab", {-560.0f, 380.0f}, {300.0f, 80.0f}, texts.Get("CONTEXT_RANK_TAB_DUAL"),
-                          TabColor, [tab] { tab->SetValueAndForceNotify(DualTab); });
-  UIPopupLook::TextButton(rect.GetTransform(), "CoopTab", {-240.0f, 380.0f}, {300.0f, 80.0f}, texts.Get("CONTEXT_RANK_TAB_COOP"),
-                          TabColor, [tab] { tab->SetValueAndForceNotify(CoopTab); });
+  eng::RectTransform& zone = eng::UIBuilder::CreateRect("Content", rect.GetTransform());
+  ScreenZones::OverContent(zone);
+  eng::Transform& z = zone.GetTransform();
+  constexpr float Gap = ScreenZones::Gap;
+  eng::Text& title = UIPopupLook::Label(z, "Title", {}, {}, 56.0f, UIPopupLook::TitleColor);
+  title.SetText(texts.Get("CONTEXT_RANK"));
+  ScreenZones::Pin(title.Rect(), ScreenZones::TopRight, {-Gap, -Gap}, {StandingWidth, TabsHeight});
+  eng::Button& dual = UIPopupLook::TextButton(z, "DualTab", {}, {}, texts.Get("CONTEXT_RANK_TAB_DUAL"), TabColor,
+                                              [tab] { tab->SetValueAndForceNotify(DualTab); });
+  ScreenZones::Pin(*dual.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft, {Gap, -Gap}, {300.0f, TabsHeight});
+  eng::Button& coop = UIPopupLook::TextButton(z, "CoopTab", {}, {}, texts.Get("CONTEXT_RANK_TAB_COOP"), TabColor,
+                                              [tab] { tab->SetValueAndForceNotify(CoopTab); });
+  ScreenZones::Pin(*coop.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft, {2.0f * Gap + 300.0f, -Gap},
+                   {300.0f, TabsHeight});
 
-  view.dualRankList = MakeList(rect.GetTransform(), "DualRankList");
-  view.coopRankList = MakeList(rect.GetTransform(), "CoopRankList");
+  view.dualRankList = MakeList(z, "DualRankList");
+  view.coopRankList = MakeList(z, "CoopRankList");
   view.coopRankList->GetGameObject().SetActive(false);
 
-  eng::Image& standing = UIPopupLook::Panel(rect.GetTransform(), "MyStanding", {740.0f, -30.0f}, {420.0f, 700.0f});
+  eng::Image& standing = UIPopupLook::Panel(z, "MyStanding", {}, {StandingWidth, 700.0f});
+  standing.Rect().Set({1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-Gap, -(TabsHeight + Gap) * 0.5f},
+                      {StandingWidth, -(TabsHeight + 3.0f * Gap)});
   eng::Transform& body = standing.GetTransform();
   StandingLabel(body, "Caption", 300.0f, 36.0f, CaptionColor).SetText(texts.Get("CONTEXT_RANK_MY_STANDING"));
   view.tierText = StandingLabel(body, "Tier", 220.0f, 48.0f, UIPopupLook::TitleColor);
   view.rankText = StandingLabel(body, "Rank", 130.0f, 40.0f);
   view.percentileText = StandingLabel(body, "Percentile", 60.0f, 34.0f, CaptionColor);
-  view.lpText = StandingLabel(body, "Lp", -30.0f, 44.0f, eng::Color(1.0f, 0.85f, 0.4f, 1.0f));
+  view.lpText = StandingLabel(body, "Lp", -30.0f, 44.0f, Palette::Points);
   view.winRateText = StandingLabel(body, "WinRate", -130.0f, 36.0f);
   view.statText = StandingLabel(body, "Stat", -210.0f, 34.0f, CaptionColor);
   return view;

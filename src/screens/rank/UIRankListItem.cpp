@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/Session.h"
 #include "platform/core/NetFormat.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/mail/ScrollColumn.h"
 
@@ -71,22 +73,39 @@ void Build(eng::GameObject& root) {
 
   // A frame behind the row's own panel marks the player's row.
   eng::Image& marker = eng::UIBuilder::CreateImage("SelfRecord", root.GetTransform(), {}, RowSize + eng::Vector2{12.0f, 12.0f}, SelfColor);
+  marker.Rect().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {12.0f, 12.0f});
   marker.SetRaycastTarget(false);
   marker.GetTransform().SetSiblingIndex(0);
   marker.GetGameObject().SetActive(false);
   item.selfRecordStateObj = marker.GetGameObject();
 
+  // Rank and avatar from the left edge, points and record from the right, the name between.
   eng::Transform& body = row.GetTransform();
-  item.rankText = UIPopupLook::Label(body, "Rank", {-620.0f, 0.0f}, {140.0f, 80.0f}, 48.0f, UIPopupLook::TitleColor);
-  eng::Image& avatar = eng::UIBuilder::CreateImage("Avatar", body, {-470.0f, 0.0f}, {100.0f, 100.0f}, eng::Color(0.1f, 0.1f, 0.15f, 1.0f));
+  const auto pin = [](eng::Text& text, eng::Vector2 corner, float x, float width) {
+    ScreenZones::Pin(text.Rect(), corner, {x, 0.0f}, {width, 70.0f});
+  };
+  eng::Text& rank = UIPopupLook::Label(body, "Rank", {}, {}, 48.0f, UIPopupLook::TitleColor);
+  pin(rank, ScreenZones::Left, 10.0f, 140.0f);
+  item.rankText = rank;
+  // The card art comes at its own size and place: a half-size view of it, cut to a square frame.
+  eng::RectTransform& frame = eng::UIBuilder::CreateRect("AvatarFrame", body);
+  ScreenZones::Pin(frame, ScreenZones::Left, {160.0f, 0.0f}, {100.0f, 100.0f});
+  frame.GetGameObject().AddComponent<eng::RectMask>();
+  eng::RectTransform& half = eng::UIBuilder::CreateRect("Scaler", frame.GetTransform(), {}, {100.0f, 100.0f});
+  half.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+  eng::Image& avatar = eng::UIBuilder::CreateImage("Avatar", half.GetTransform(), {}, {200.0f, 200.0f}, eng::Color::white);
   avatar.SetRaycastTarget(false);
   item.avatarImage = avatar;
-  eng::Text& name = UIPopupLook::Label(body, "Name", {-130.0f, 0.0f}, {520.0f, 70.0f}, 40.0f);
-  name.SetAlignment(eng::TextAnchor::MiddleLeft);
-  item.nameText = name;
-  item.statText = UIPopupLook::Label(body, "Stat", {300.0f, 0.0f}, {360.0f, 60.0f}, 32.0f, StatColor);
-  eng::Text& points = UIPopupLook::Label(body, "Lp", {580.0f, 0.0f}, {200.0f, 60.0f}, 36.0f, PointColor);
+  eng::Text& points = UIPopupLook::Label(body, "Lp", {}, {}, 36.0f, PointColor);
   points.SetAlignment(eng::TextAnchor::MiddleRight);
+  pin(points, ScreenZones::Right, -20.0f, 200.0f);
+  eng::Text& stat = UIPopupLook::Label(body, "Stat", {}, {}, 32.0f, StatColor);
+  pin(stat, ScreenZones::Right, -240.0f, 240.0f);
+  item.statText = stat;
+  eng::Text& name = UIPopupLook::Label(body, "Name", {}, {}, 40.0f);
+  name.SetAlignment(eng::TextAnchor::MiddleLeft);
+  name.Rect().Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {280.0f, 0.0f}, {-(280.0f + 500.0f), 70.0f});
+  item.nameText = name;
   item.lpText = points;
 }
 

@@ -41,6 +41,13 @@ eng::Text& ShopLook::ButtonLabel(const eng::Button& button) {
   return *button.GetGameObject().GetComponentInChildren<eng::Text>(true);
 }
 
+UIPriceTag& ShopLook::ButtonPrice(const eng::Button& button) {
+  eng::Text& label = ButtonLabel(button);
+  label.GetGameObject().SetActive(false);
+  const eng::Vector2 size = button.GetGameObject().GetComponent<eng::RectTransform>()->SizeDelta();
+  return UIPriceTag::Create(button.GetTransform(), "Price", {}, size, label.FontSize(), label.GetColor());
+}
+
 eng::GameObject& ShopLook::SoldOut(eng::Transform& tile) {
   eng::Image& cover = eng::UIBuilder::CreateImage("SoldOut", tile, {}, TileSize, SoldOutColor);
   cover.Rect().Stretch();

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/shop/UIPriceTag.h"
 
 // The shared pieces of the shop's templates: product tiles with a picture, captions and a buy
 // button, drawn in code.
@@ -30,6 +31,8 @@ class ShopLook {
   static eng::Button& BuyButton(eng::Transform& tile, std::function<void()> onClick);
   // The label of a button made by BuyButton.
   static eng::Text& ButtonLabel(const eng::Button& button);
+  // A price tag over the whole face of a button made by BuyButton, in place of its label.
+  static UIPriceTag& ButtonPrice(const eng::Button& button);
   // A "sold out" cover over the whole tile, hidden.
   static eng::GameObject& SoldOut(eng::Transform& tile);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/localization/Localization.h"
+#include "app/ui/UIPopupLook.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/shop/ShopCatalogue.h"
 #include "screens/shop/ShopLook.h"
@@ -11,6 +12,7 @@ void UICrystalShopProductListItem::Bind(const ShopProductData& product) {
   _source = product;
   ShopCatalogue::SetIcon(productImage.Get(), _source.icon);
   if (eng::Text* label = amountText.Get()) label->SetText(std::to_string(ShopCatalogue::Amount(_source)));
+  if (UIPriceTag* tag = priceTag.Get()) tag->Show(_source);
   const bool bonus = _source.bonus > 0;
   if (eng::GameObject* badge = bonusObj.Get()) badge->SetActive(bonus);
   if (eng::Text* label = bonusText.Get(); label != nullptr && bonus) {
@@ -23,7 +25,8 @@ std::shared_ptr<const eng::Template> UICrystalShopProductListItem::Template() {
     eng::Transform& tile = ShopLook::Tile(root);
     auto& item = root.AddComponent<UICrystalShopProductListItem>();
     item.productImage = ShopLook::Picture(tile);
-    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -90.0f}, 48.0f, ShopLook::CrystalColor);
+    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -80.0f}, 48.0f, ShopLook::CrystalColor);
+    item.priceTag = UIPriceTag::Create(tile, "Price", {0.0f, -170.0f}, {280.0f, 70.0f}, 40.0f, UIPopupLook::TextColor);
     eng::Image& badge = eng::UIBuilder::CreateImage("Bonus", tile, {70.0f, 180.0f}, {190.0f, 56.0f},
                                                     eng::Color(0.9f, 0.25f, 0.3f, 1.0f));
     badge.SetRaycastTarget(false);

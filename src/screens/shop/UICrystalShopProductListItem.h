@@ -9,6 +9,7 @@
 #include "platform/engine/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/shop/UIPriceTag.h"
 
 // A crystal product, shown only: its picture, the crystal it gives and its bonus badge.
 class UICrystalShopProductListItem : public UIListItem {
@@ -19,6 +20,8 @@ class UICrystalShopProductListItem : public UIListItem {
   eng::Handle<eng::Text> amountText;
   eng::Handle<eng::GameObject> bonusObj;
   eng::Handle<eng::Text> bonusText;
+  // What the pack costs in the store.
+  eng::Handle<UIPriceTag> priceTag;
 
   void Bind(const ShopProductData& product);
   const ShopProductData& Source() const { return _source; }

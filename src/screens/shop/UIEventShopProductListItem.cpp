@@ -26,7 +26,11 @@ void UIEventShopProductListItem::Refresh() {
   if (eng::Text* label = expireTimeText.Get()) label->GetGameObject().SetActive(false);
   const std::string name = ShopCatalogue::DisplayName(_source);
   if (eng::Text* label = nameText.Get()) label->SetText(name.empty() ? "-" : name);
-  if (eng::Text* label = priceText.Get()) label->SetText(ShopCatalogue::PriceText(_source));
+  if (UIPriceTag* tag = priceTag.Get()) {
+    tag->Show(_source);
+  } else if (eng::Text* label = priceText.Get()) {
+    label->SetText(ShopCatalogue::PriceText(_source));
+  }
   const std::string description = ShopCatalogue::DisplayDescription(_source);
   if (eng::Text* label = descText.Get(); label != nullptr && !description.empty()) label->SetText(description);
 }
@@ -65,7 +69,9 @@ std::shared_ptr<const eng::Template> UIEventShopProductListItem::Template() {
     eng::Button& buy = ShopLook::BuyButton(tile, [self] {
       if (self) self->OnClickBuy();
     });
-    item.priceText = ShopLook::ButtonLabel(buy);
+    UIPriceTag& price = ShopLook::ButtonPrice(buy);
+    item.priceTag = price;
+    item.priceText = price.amountText;
     item.soldOutStateObj = ShopLook::SoldOut(tile);
   });
   return made;

@@ -10,6 +10,7 @@
 #include "platform/engine/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/shop/UIPriceTag.h"
 
 namespace Core {
 struct ShopProduct;
@@ -25,6 +26,8 @@ class UIEventShopProductListItem : public UIListItem {
   eng::Handle<eng::Text> expireTimeText;
   eng::Handle<eng::Text> nameText;
   eng::Handle<eng::Text> priceText;
+  // The price's currency icon, beside priceText.
+  eng::Handle<UIPriceTag> priceTag;
   eng::Handle<eng::Text> descText;
   eng::Handle<eng::GameObject> soldOutStateObj;
 

@@ -18,6 +18,7 @@ void UIGoldShopProductListItem::Refresh() {
   ShopCatalogue::SetIcon(productImage.Get(), _source.icon);
   if (eng::Text* label = amountText.Get()) label->SetText(eng::NetFormat::Format(ShopCatalogue::Amount(_source), "N0"));
   if (eng::Text* label = costText.Get()) label->SetText(eng::NetFormat::Format(_source.price, "N0"));
+  if (UIPriceTag* tag = priceTag.Get()) tag->Show(_source);
 }
 
 void UIGoldShopProductListItem::OnEnable() {
@@ -48,7 +49,9 @@ std::shared_ptr<const eng::Template> UIGoldShopProductListItem::Template() {
     item.buyButton = ShopLook::BuyButton(tile, [self] {
       if (self) self->OnClickBuy();
     });
-    item.costText = ShopLook::ButtonLabel(*item.buyButton);
+    UIPriceTag& price = ShopLook::ButtonPrice(*item.buyButton);
+    item.priceTag = price;
+    item.costText = price.amountText;
   });
   return made;
 }

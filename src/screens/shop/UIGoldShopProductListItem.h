@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/shop/UIPriceTag.h"
 
 // A gold product for game currency: its picture, the gold it gives, its price and the buy button.
 class UIGoldShopProductListItem : public UIListItem {
@@ -20,6 +21,8 @@ class UIGoldShopProductListItem : public UIListItem {
   eng::Handle<eng::Image> productImage;
   eng::Handle<eng::Text> amountText;
   eng::Handle<eng::Text> costText;
+  // The price's currency icon, beside costText; a free product reads as free.
+  eng::Handle<UIPriceTag> priceTag;
   eng::Handle<eng::Button> buyButton;
 
   void Bind(const ShopProductData& product);

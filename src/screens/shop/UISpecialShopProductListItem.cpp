@@ -110,11 +110,11 @@ std::shared_ptr<const eng::Template> UISpecialShopProductListItem::Template() {
       if (self) self->OnClickBuy();
     });
     item.buyButton = buy;
-    eng::Image& cost = eng::UIBuilder::CreateImage("CostImage", buy.GetTransform(), {-100.0f, 0.0f}, {50.0f, 50.0f},
-                                                   eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
-    cost.SetRaycastTarget(false);
-    item.costImage = cost;
-    item.costText = ShopLook::ButtonLabel(buy);
+    // The special shop sells for gold.
+    UIPriceTag& price = ShopLook::ButtonPrice(buy);
+    price.ShowCurrency(PriceType::Gold);
+    item.costImage = price.icon;
+    item.costText = price.amountText;
     item.soldOutStateObj = ShopLook::SoldOut(tile);
   });
   return made;
