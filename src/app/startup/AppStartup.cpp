@@ -215,6 +215,7 @@ int AppStartup::Run(const AppOptions& options) {
   }
   Wire(options);
   eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+  if (options.watch) options.watch(engine);
 
   eng::Subscription stop;
   if (options.seconds > 0.0) stop = eng::Timers::After(options.seconds, [&engine] { engine.Quit(); }, eng::TimeMode::Realtime);

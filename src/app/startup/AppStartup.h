@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+namespace eng {
+class Engine;
+}
 
 // How the app runs: in a window or headless, for how long, and which remote configuration it reads.
 struct AppOptions {
@@ -10,6 +15,9 @@ struct AppOptions {
   std::filesystem::path remoteConfig;  // empty: the built-in one
   int width = 1280;
   int height = 720;
+  // Called by Run once the engine and the screen are made and the title is asked for, before the
+  // first frame: a caller that measures or drives the run hangs its frame hooks here.
+  std::function<void(eng::Engine&)> watch;
 };
 
 // The app's start-up wiring and its run: the services made once, the built-in resources served,

@@ -34,33 +34,69 @@ eng::Text& Label(eng::Transform& parent, const std::string& name, Vector2 at, Ve
   return label;
 }
 
-// A few hero cards fanned behind the name, so the title shows what the game is about.
-void CardFan(eng::Transform& parent) {
+// A few hero cards fanned behind the name, so the title shows what the game is about. Their
+// pictures are painted one a frame once the title's first frame is out: the title shows at once
+// and the fan fills in behind it.
+class CardFan final : public eng::Component {
+ public:
+  struct Card {
+    eng::Handle<eng::Image> image;
+    std::string key;
+  };
+  std::vector<Card> cards;
+
+ protected:
+  void Update() override {
+    if (!_firstFrameOut) {
+      _firstFrameOut = true;
+      return;
+    }
+    if (_next >= cards.size()) {
+      SetEnabled(false);
+      return;
+    }
+    const Card& card = cards[_next++];
+    eng::Image* image = card.image.Get();
+    if (!image) return;
+    std::shared_ptr<eng::Sprite> picture;
+    try {
+      picture = eng::Resources::Load<eng::Sprite>("Sprite/Card/" + card.key);
+    } catch (const std::exception&) {
+      picture = nullptr;  // no pictures served: the card is left out
+    }
+    if (!picture) return;
+    image->SetSprite(picture);
+    image->GetGameObject().SetActive(true);
+  }
+
+ private:
+  bool _firstFrameOut = false;
+  std::size_t _next = 0;
+};
+
+void PlaceCardFan(eng::Transform& parent) {
   const BalanceDataManager* balance = BalanceDataManager::Instance();
   if (!balance) return;
   // The title is built before the first load ends: the built-in copy serves meanwhile.
   const auto document = balance->IsLoaded() ? balance->BalanceData() : balance->LocalBalanceData();
-  std::vector<CardData> heroes;
+  std::vector<const CardData*> heroes;
   for (const CardData& card : document->cards) {
-    if (!card.hidden && card.category == CardCategory::Hero) heroes.push_back(card);
+    if (!card.hidden && card.category == CardCategory::Hero) heroes.push_back(&card);
   }
   constexpr int kShown = 5;
   const int count = std::min<int>(kShown, static_cast<int>(heroes.size()));
+  eng::RectTransform& fan = UIBuilder::CreateRect("CardFan", parent, {}, {});
+  fan.Stretch();
+  CardFan& loader = fan.GetGameObject().AddComponent<CardFan>();
   for (int i = 0; i < count; ++i) {
-    std::shared_ptr<eng::Sprite> picture;
-    try {
-      picture = eng::Resources::Load<eng::Sprite>("Sprite/Card/" + heroes[static_cast<std::size_t>(i)].key);
-    } catch (const std::exception&) {
-      picture = nullptr;  // no pictures served: the fan is left out
-    }
-    if (!picture) continue;
     const float offset = static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f;
-    eng::Image& card = UIBuilder::CreateImage("Card", parent, {offset * 230.0f, 90.0f - offset * offset * 18.0f},
+    eng::Image& card = UIBuilder::CreateImage("Card", fan.GetTransform(), {offset * 230.0f, 90.0f - offset * offset * 18.0f},
                                               {200.0f, 260.0f});
-    card.SetSprite(picture);
     card.SetColor(Color(1.0f, 1.0f, 1.0f, 0.85f));
     card.SetRaycastTarget(false);
     card.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -offset * 8.0f});
+    card.GetGameObject().SetActive(false);
+    loader.cards.push_back({eng::Handle<eng::Image>(card), heroes[static_cast<std::size_t>(i)]->key});
   }
 }
 
@@ -76,7 +112,7 @@ AppBootstrap& TitleScreen::Build() {
   backdrop.Rect().Stretch();
   backdrop.GetGameObject().AddComponent<eng::Gradient>().SetColors(kDusk, kNight);
 
-  CardFan(root);
+  PlaceCardFan(root);
   eng::Text& name = Label(root, "GameName", {0.0f, 350.0f}, {1400.0f, 200.0f}, "CARDLANE", 150.0f, kGold);
   name.SetOutlineWidth(6.0f);
   name.SetOutlineColor(Color(0.25f, 0.1f, 0.05f, 1.0f));

@@ -38,6 +38,7 @@
 #include "platform/engine/testing/EngineHarness.h"
 #include "platform/gfx/SortingLayers.h"
 #include "platform/gfx/Sprite.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -160,6 +161,26 @@ TEST_F(AppStartupTest, BothScenesHoldTheirOverlaysAndTheMainSceneItsViews) {
   ASSERT_NE(UIWidgetManager::Instance(), nullptr);
   EXPECT_TRUE(UIWidgetManager::Instance()->IsInitialized());
   EXPECT_NE(UIFader::Instance(), nullptr);
+}
+
+// The title's first frame goes out before any card picture is painted; the fan fills in behind it,
+// every card with its picture, in the frames after.
+TEST_F(AppStartupTest, TitleCardFanIsPaintedAfterTheFirstFrame) {
+  AppStartup::Wire({});
+  eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+  const auto shownCards = [] {
+    int shown = 0;
+    for (eng::Image* image : eng::Object::FindObjectsOfType<eng::Image>()) {
+      if (image->GetGameObject().Name() != "Card") continue;
+      EXPECT_NE(image->GetSprite(), nullptr) << "a card shown without its picture";
+      ++shown;
+    }
+    return shown;
+  };
+  harness.Step();
+  EXPECT_EQ(shownCards(), 0);
+  harness.Step(10);
+  EXPECT_EQ(shownCards(), 5);
 }
 
 TEST_F(AppStartupTest, LocalServerAddressIsKeptOnTheClient) {
