@@ -105,6 +105,19 @@ struct Palette {
   static constexpr eng::Color RanksGround{0.24f, 0.16f, 0.12f, 1.0f};
   static constexpr eng::Color RanksFigure{0.3f, 0.2f, 0.15f, 1.0f};
 
+  // The battle screen. Its panels let the field show through; the rest names what it marks.
+  static constexpr eng::Color BattlePanel{0.05f, 0.05f, 0.12f, 0.7f};
+  static constexpr eng::Color Fever{0.9f, 0.25f, 0.1f, 0.8f};
+  static constexpr eng::Color Energy{0.9f, 0.3f, 0.85f, 1.0f};
+  // Over a hand card, the share of its cost the energy does not cover yet.
+  static constexpr eng::Color EnergyMissing{0.35f, 0.85f, 1.0f, 0.35f};
+  static constexpr eng::Color SpellStack{0.8f, 0.55f, 1.0f, 1.0f};
+  // Leaving the battle.
+  static constexpr eng::Color GiveUp{0.7f, 0.2f, 0.2f, 1.0f};
+  // The test tool's player toggles.
+  static constexpr eng::Color RedTeam{0.85f, 0.25f, 0.25f, 1.0f};
+  static constexpr eng::Color BlueTeam{0.25f, 0.45f, 0.9f, 1.0f};
+
   // Font sizes.
   static constexpr float TitleFont = 48.0f;
   static constexpr float ButtonFont = 40.0f;

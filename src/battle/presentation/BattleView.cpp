@@ -4,11 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
 #include "battle/presentation/AppBattlePrompts.h"
 #include "battle/presentation/BattleGround.h"
+#include "battle/presentation/BattleZones.h"
 #include "battle/presentation/replacement/UIBattleCardReplaceButton.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
@@ -39,24 +42,26 @@ void ChangeToMain() {
 }
 
 eng::GameObject& Indicator(eng::Transform& parent, const std::string& name, const std::string& text, eng::Vector2 at) {
-  eng::Image& back = eng::UIBuilder::CreateImage(name, parent, at, {720.0f, 110.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
+  eng::Image& back = eng::UIBuilder::CreateImage(name, parent, at, {720.0f, 110.0f}, Palette::Dim);
   back.SetRaycastTarget(false);
   eng::UIBuilder::CreateText("Label", back.GetTransform(), {}, {700.0f, 100.0f}, text, 40.0f);
   back.GetGameObject().SetActive(false);
   return back.GetGameObject();
 }
 
-// The swap button, with its cooldown and no-swap-left covers.
+// The swap button, with its cooldown and no-swap-left covers, in the bottom right corner.
 void CardReplaceButton(eng::Transform& parent, const std::string& label) {
-  eng::Button& press = UIPopupLook::TextButton(parent, "CardReplaceButton", {860.0f, -340.0f}, {160.0f, 110.0f}, label,
-                                               eng::Color(0.25f, 0.45f, 0.75f, 1.0f), [] {});
+  constexpr eng::Vector2 size = BattleZones::SideButton;
+  eng::Button& press = UIPopupLook::TextButton(parent, "CardReplaceButton", {}, size, label, Palette::Secondary, [] {});
+  ScreenZones::Pin(*press.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::BottomRight,
+                   {-BattleZones::Gap, BattleZones::Gap}, size);
   eng::Transform& t = press.GetTransform();
   UIBattleCardReplaceButton& replace = press.GetGameObject().AddComponent<UIBattleCardReplaceButton>();
   // Opaque, so the countdown never mixes with the label beneath; the cover names the button itself.
-  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, {160.0f, 110.0f}, eng::Color(0.08f, 0.1f, 0.18f, 1.0f));
+  eng::Image& cooldown = eng::UIBuilder::CreateImage("Cooldown", t, {}, size, Palette::Panel);
   cooldown.SetRaycastTarget(false);
-  eng::Text& name = eng::UIBuilder::CreateText("Label", cooldown.GetTransform(), {0.0f, 30.0f}, {150.0f, 40.0f}, label, 28.0f,
-                                               eng::Color(0.7f, 0.75f, 0.85f, 1.0f));
+  eng::Text& name = eng::UIBuilder::CreateText("Label", cooldown.GetTransform(), {0.0f, 30.0f}, {150.0f, 40.0f}, label,
+                                               Palette::CaptionFont, Palette::Caption);
   name.SetAlignment(eng::TextAnchor::MiddleCenter);
   name.SetRaycastTarget(false);
   replace.cooldownText = eng::UIBuilder::CreateText("Seconds", cooldown.GetTransform(), {0.0f, -16.0f}, {150.0f, 64.0f}, "", 44.0f);
@@ -64,7 +69,7 @@ void CardReplaceButton(eng::Transform& parent, const std::string& label) {
   replace.cooldownText->SetRaycastTarget(false);
   cooldown.GetGameObject().SetActive(false);
   replace.cooldownStateObj = cooldown.GetGameObject();
-  eng::Image& spent = eng::UIBuilder::CreateImage("NotAvailable", t, {}, {160.0f, 110.0f}, eng::Color(0.2f, 0.2f, 0.2f, 0.8f));
+  eng::Image& spent = eng::UIBuilder::CreateImage("NotAvailable", t, {}, size, Palette::Done);
   spent.SetRaycastTarget(false);
   spent.GetGameObject().SetActive(false);
   replace.notAvailableStateObj = spent.GetGameObject();
@@ -90,22 +95,30 @@ BattleView& BattleView::Create(eng::Transform& parent) {
   view.waitingOpponentStateObj = Indicator(rect.GetTransform(), "WaitingOpponent", texts.Get("CONTEXT_BATTLE_WAITING_OPPONENT"), {0.0f, 200.0f});
   view.waitingBattleResultStateObj = Indicator(rect.GetTransform(), "WaitingBattleResult", texts.Get("CONTEXT_BATTLE_WAITING_RESULT"), {0.0f, 60.0f});
 
-  eng::Image& debug = eng::UIBuilder::CreateImage("Debug", rect.GetTransform(), {-640.0f, 380.0f}, {600.0f, 220.0f},
-                                                  eng::Color(0.0f, 0.0f, 0.0f, 0.4f));
+  // Under the exit button, clear of the left nexus.
+  constexpr eng::Vector2 debugSize{600.0f, 220.0f};
+  eng::Image& debug = eng::UIBuilder::CreateImage("Debug", rect.GetTransform(), {}, debugSize, Palette::Shade);
+  ScreenZones::Pin(debug.Rect(), ScreenZones::TopLeft,
+                   {BattleZones::BesidePanel, -(BattleZones::ExitTop + BattleZones::ExitButton.y + BattleZones::Gap)}, debugSize);
   debug.SetRaycastTarget(false);
   view.debugText = eng::UIBuilder::CreateText("DebugText", debug.GetTransform(), {}, {580.0f, 210.0f}, "", 26.0f);
   debug.GetGameObject().SetActive(false);
   view.debugObj = debug.GetGameObject();
 
-  // Under the own player's panel, clear of the HUD's top row.
-  UIPopupLook::TextButton(rect.GetTransform(), "ExitButton", {-860.0f, 290.0f}, {160.0f, 70.0f}, texts.Get("CONTEXT_BATTLE_EXIT"),
-                          eng::Color(0.7f, 0.2f, 0.2f, 1.0f), [self] {
-                            if (self) self->OnClickExit();
-                          });
-  UIPopupLook::TextButton(rect.GetTransform(), "EmoteButton", {860.0f, -200.0f}, {160.0f, 110.0f}, texts.Get("CONTEXT_BATTLE_EMOTE"),
-                          UIPopupLook::ConfirmColor, [self] {
-                            if (self) self->OnClickEmote();
-                          });
+  // Under the own nexus gauge, beside the player's panel: the nexus below that panel stays in sight.
+  eng::Button& exit = UIPopupLook::TextButton(rect.GetTransform(), "ExitButton", {}, BattleZones::ExitButton,
+                                              texts.Get("CONTEXT_BATTLE_EXIT"), Palette::GiveUp, [self] {
+                                                if (self) self->OnClickExit();
+                                              });
+  ScreenZones::Pin(*exit.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft,
+                   {BattleZones::BesidePanel, -BattleZones::ExitTop}, BattleZones::ExitButton);
+  // The corner's buttons: emote above swap, beside the hand's right end.
+  eng::Button& emote = UIPopupLook::TextButton(rect.GetTransform(), "EmoteButton", {}, BattleZones::SideButton,
+                                               texts.Get("CONTEXT_BATTLE_EMOTE"), Palette::Confirm, [self] {
+                                                 if (self) self->OnClickEmote();
+                                               });
+  ScreenZones::Pin(*emote.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::BottomRight,
+                   {-BattleZones::Gap, BattleZones::Gap + BattleZones::SideButton.y + BattleZones::Gap}, BattleZones::SideButton);
   CardReplaceButton(rect.GetTransform(), texts.Get("CONTEXT_BATTLE_REPLACE_CARD"));
   return view;
 }

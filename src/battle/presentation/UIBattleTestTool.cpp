@@ -3,11 +3,15 @@
 #include <string>
 
 #include "app/views/ViewManager.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/widgets/UITapFeedback.h"
+#include "battle/presentation/BattleZones.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "foundation/events/EventBus.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBuilder.h"
 
 namespace {
@@ -17,10 +21,13 @@ constexpr int ToolPlayers = 2;
 }  // namespace
 
 UIBattleTestTool& UIBattleTestTool::Create(eng::Transform& parent) {
-  eng::RectTransform& rect = eng::UIBuilder::CreateRect("UIBattleTestTool", parent, {-820.0f, 300.0f}, {220.0f, 200.0f});
+  // Under the left player's panel.
+  constexpr eng::Vector2 size{220.0f, 200.0f};
+  eng::RectTransform& rect = eng::UIBuilder::CreateRect("UIBattleTestTool", parent, {}, size);
+  ScreenZones::Pin(rect, ScreenZones::TopLeft, {BattleZones::Gap, -(BattleZones::Gap + BattleZones::PlayerPanel.y + BattleZones::Gap)}, size);
   UIBattleTestTool& tool = rect.GetGameObject().AddComponent<UIBattleTestTool>();
   for (int i = 0; i < ToolPlayers; ++i) {
-    const eng::Color colour = i == 0 ? eng::Color(0.85f, 0.25f, 0.25f, 1.0f) : eng::Color(0.25f, 0.45f, 0.9f, 1.0f);
+    const eng::Color colour = i == 0 ? Palette::RedTeam : Palette::BlueTeam;
     eng::Image& back = eng::UIBuilder::CreateImage("Player" + std::to_string(i), rect.GetTransform(),
                                                    {0.0f, 50.0f - 100.0f * static_cast<float>(i)}, {200.0f, 80.0f},
                                                    eng::Color(colour.r * 0.4f, colour.g * 0.4f, colour.b * 0.4f, 1.0f));

@@ -92,7 +92,8 @@ inline std::vector<std::string> UnfitTexts(const eng::GameObject& root) {
 inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::Rect& screen) {
   std::vector<std::string> outside;
   for (const eng::Graphic* graphic : root.GetComponentsInChildren<eng::Graphic>()) {
-    if (!graphic->IsActiveAndEnabled()) continue;
+    // Particles have no rectangle: they may spill over, as effects do.
+    if (!graphic->IsActiveAndEnabled() || !graphic->GetGameObject().GetComponent<eng::RectTransform>()) continue;
     if (!Inside(OnScreen(graphic->GetGameObject()), screen)) outside.push_back(PathOf(graphic->GetGameObject()));
   }
   return outside;

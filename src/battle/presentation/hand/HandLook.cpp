@@ -6,8 +6,12 @@
 
 #include "app/hud/UITutorialGuide.h"
 #include "app/resources/UISkeletonCardImage.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/widgets/UIIconList.h"
 #include "app/widgets/UIIconListItem.h"
+#include "battle/presentation/BattleZones.h"
+#include "battle/presentation/hand/HandRowScale.h"
 #include "battle/presentation/hand/UIBattleControls.h"
 #include "battle/presentation/hand/UICard.h"
 #include "battle/presentation/hand/UICardPool.h"
@@ -31,10 +35,8 @@
 
 namespace {
 
-constexpr eng::Vector2 kCardSize{200.0f, 260.0f};
+constexpr eng::Vector2 kCardSize = BattleZones::Card;
 constexpr int kCurrentSlots = 4;
-constexpr float kSlotSpacing = 230.0f;
-constexpr float kNextSlotScale = 0.75f;
 
 // White so that the image's colour tints it: a rim `width` pixels wide, open inside.
 std::shared_ptr<eng::Sprite> DrawFrame(std::string name, int width, eng::Color32 rim) {
@@ -80,6 +82,8 @@ UICardSlot& Slot(const std::string& name, eng::Transform& parent, CardSlotType t
 
 }  // namespace
 
+int HandLook::CurrentSlots(int maxCard) { return std::max(kCurrentSlots, maxCard); }
+
 void HandLook::RegisterTemplates() {
   eng::Resources::Register<eng::Sprite>(std::string(HeroFrameSprite), eng::Resources::Factory<eng::Sprite>([] {
     return DrawFrame(std::string(HeroFrameSprite), 2, eng::Color32(235, 225, 200, 255));
@@ -103,7 +107,7 @@ void HandLook::BuildCard(eng::GameObject& root) {
   auto& rect = root.AddComponent<eng::RectTransform>();
   rect.SetSizeDelta(kCardSize);
   // The tap target: the whole card.
-  root.AddComponent<eng::Image>().SetColor(eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
+  root.AddComponent<eng::Image>().SetColor(Palette::Clear);
   UICard& card = root.AddComponent<UICard>();
   eng::Transform& t = root.GetTransform();
 
@@ -122,17 +126,17 @@ void HandLook::BuildCard(eng::GameObject& root) {
   frame.SetSprite(card.heroFrameSprite);
 
   // Energy still missing reads as the card filling up from the bottom.
-  eng::Image& gauge = Picture("Gauge", t, {}, kCardSize, eng::Color(0.35f, 0.85f, 1.0f, 0.35f));
+  eng::Image& gauge = Picture("Gauge", t, {}, kCardSize, Palette::EnergyMissing);
   gauge.SetType(eng::Image::Type::Filled);
   gauge.SetFillMethod(eng::Image::FillMethod::Vertical);
   gauge.SetFillAmount(0.0f);
   card.gaugeImage = &gauge;
 
-  eng::Image& cost = Picture("Cost", t, {-75.0f, 105.0f}, {56.0f, 56.0f}, eng::Color(0.2f, 0.45f, 0.95f, 1.0f));
+  eng::Image& cost = Picture("Cost", t, {-75.0f, 105.0f}, {56.0f, 56.0f}, Palette::CostGem);
   card.costRootObj = &cost.GetGameObject();
   card.costText = &Label("CostText", cost.GetTransform(), {}, {56.0f, 56.0f}, 34.0f);
 
-  eng::Image& level = Picture("Level", t, {0.0f, -110.0f}, {110.0f, 34.0f}, eng::Color(0.0f, 0.0f, 0.0f, 0.6f));
+  eng::Image& level = Picture("Level", t, {0.0f, -110.0f}, {110.0f, 34.0f}, Palette::Dim);
   card.levelRootObj = &level.GetGameObject();
   card.levelText = &Label("LevelText", level.GetTransform(), {}, {110.0f, 34.0f}, 26.0f);
 
@@ -141,7 +145,7 @@ void HandLook::BuildCard(eng::GameObject& root) {
   for (int i = 0; i < SpellStackMarkers; ++i) {
     const float x = (static_cast<float>(i) - (SpellStackMarkers - 1) * 0.5f) * 30.0f;
     eng::Image& marker =
-        Picture("Stack" + std::to_string(i), spell.GetTransform(), {x, 0.0f}, {22.0f, 22.0f}, eng::Color(0.8f, 0.55f, 1.0f, 1.0f));
+        Picture("Stack" + std::to_string(i), spell.GetTransform(), {x, 0.0f}, {22.0f, 22.0f}, Palette::SpellStack);
     card.spellStacks.emplace_back(marker.GetGameObject());
   }
 
@@ -164,9 +168,13 @@ void HandLook::BuildCard(eng::GameObject& root) {
 }
 
 void HandLook::BuildControls(eng::GameObject& root) {
-  // A strip along the bottom of the HUD, just above the energy bar.
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  const int slots = CurrentSlots(balance != nullptr ? balance->MaxCard() : 0);
+  // The current slots centred on the bottom edge, just above the energy bar; the next card hangs
+  // off their left end.
   auto& rect = root.AddComponent<eng::RectTransform>();
-  rect.Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f}, {0.0f, 300.0f});
+  ScreenZones::Pin(rect, ScreenZones::Bottom, {0.0f, BattleZones::HandBottom}, {BattleZones::SlotsWidth(slots), kCardSize.y});
+  root.AddComponent<HandRowScale>().slots = slots;
   UIBattleControls& controls = root.AddComponent<UIBattleControls>();
   eng::Transform& t = root.GetTransform();
 
@@ -176,13 +184,10 @@ void HandLook::BuildControls(eng::GameObject& root) {
   pool.cardTemplate = eng::Resources::Load<eng::Template>(std::string(UIBattleControls::CardTemplateName));
   controls.cardPool = &pool;
 
-  const BalanceDataManager* balance = BalanceDataManager::Instance();
-  const int slots = std::max(kCurrentSlots, balance != nullptr ? balance->MaxCard() : 0);
-  const float first = -0.5f * static_cast<float>(slots - 1) * kSlotSpacing + 0.5f * kSlotSpacing;
-  UICardSlot& next = Slot("NextSlot", t, CardSlotType::Next, 0, {first - kSlotSpacing * 1.2f, -20.0f}, kNextSlotScale);
+  UICardSlot& next = Slot("NextSlot", t, CardSlotType::Next, 0, BattleZones::NextSlot(slots), BattleZones::NextCardScale);
   controls.nextCardSlots.emplace_back(next);
   for (int i = 0; i < slots; ++i) {
-    const eng::Vector2 position{first + static_cast<float>(i) * kSlotSpacing, 0.0f};
+    const eng::Vector2 position{BattleZones::SlotX(i, slots), 0.0f};
     controls.currentCardSlots.emplace_back(Slot("Slot" + std::to_string(i), t, CardSlotType::Current, i, position, 1.0f));
   }
   // Played cards fly up into the battlefield.

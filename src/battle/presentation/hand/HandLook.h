@@ -18,6 +18,9 @@ class HandLook {
   // Stack markers on a spell card: one per stack from 0 to the highest stack.
   static constexpr int SpellStackMarkers = 4;
 
+  // The hand's current slots for a balance document dealing `maxCard` cards: never fewer than four.
+  static int CurrentSlots(int maxCard);
+
   // The card view, the attribute icon, the widget and the frame sprites.
   static void RegisterTemplates();
 

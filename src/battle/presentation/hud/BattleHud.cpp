@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/resources/UISkeletonCardImage.h"
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
+#include "battle/presentation/BattleZones.h"
 #include "battle/presentation/hud/UIBattleEmote.h"
 #include "battle/presentation/hud/UIBattleEventNotification.h"
 #include "battle/presentation/hud/UIBattlePlayerInfo.h"
@@ -29,7 +32,7 @@
 
 namespace {
 
-const eng::Color kPanel(0.05f, 0.05f, 0.12f, 0.7f);
+using Z = BattleZones;
 
 eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 at, eng::Vector2 size, float fontSize,
                  eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter) {
@@ -40,10 +43,25 @@ eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 a
   return text;
 }
 
+// A label over the whole of its panel, less the panel's rim.
+eng::Text& Filling(const std::string& name, eng::Transform& parent, float fontSize) {
+  eng::Text& text = Label(name, parent, {}, {}, fontSize);
+  ScreenZones::Inset(text.Rect(), Palette::Padding * 0.5f, Palette::Padding * 0.5f, 0.0f, 0.0f);
+  return text;
+}
+
 eng::Image& Panel(const std::string& name, eng::Transform& parent, eng::Vector2 at, eng::Vector2 size,
-                  eng::Color color = kPanel) {
+                  eng::Color color = Palette::BattlePanel) {
   eng::Image& image = eng::UIBuilder::CreateImage(name, parent, at, size, color);
   image.SetRaycastTarget(false);
+  return image;
+}
+
+// A panel of the top row stretched between two neighbours (see BattleZones::AlongTop).
+eng::Image& Between(const std::string& name, eng::Transform& parent, float fromAnchor, float fromInset, float toAnchor,
+                    float toInset, float top, float height) {
+  eng::Image& image = Panel(name, parent, {}, {});
+  Z::AlongTop(image.Rect(), fromAnchor, fromInset, toAnchor, toInset, top, height);
   return image;
 }
 
@@ -57,34 +75,44 @@ UIBattleWidget& Container(const std::string& name, eng::Transform& parent, bool 
   return set;
 }
 
-void Timer(eng::Transform& parent, eng::Vector2 at, BattleContext* context) {
-  eng::Image& back = Panel("Timer", parent, at, {220.0f, 80.0f});
+void Timer(eng::Transform& parent, BattleContext* context) {
+  eng::Image& back = Panel("Timer", parent, {}, Z::Clock);
+  ScreenZones::Pin(back.Rect(), ScreenZones::Top, {0.0f, -Z::Gap}, Z::Clock);
   eng::GameObject& object = back.GetGameObject();
-  eng::Image& fever = Panel("Fever", back.GetTransform(), {}, {230.0f, 90.0f}, eng::Color(0.9f, 0.25f, 0.1f, 0.8f));
+  eng::Image& fever = Panel("Fever", back.GetTransform(), {}, {}, Palette::Fever);
+  ScreenZones::Inset(fever.Rect(), -5.0f, -5.0f, -5.0f, -5.0f);
   UIBattleTimer& timer = object.AddComponent<UIBattleTimer>();
   timer.feverStateObj = fever.GetGameObject();
-  timer.timeText = Label("Time", back.GetTransform(), {}, {210.0f, 70.0f}, 44.0f);
+  timer.timeText = Filling("Time", back.GetTransform(), 44.0f);
   timer.SetContext(context);
 }
 
-void Nexus(eng::Transform& parent, SideType side, eng::Vector2 at, BattleContext* context,
+// The side's nexus gauge, from its player's panel to the clock.
+void Nexus(eng::Transform& parent, SideType side, BattleContext* context,
            const std::shared_ptr<const HpBarColorPalette>& palette) {
-  eng::Image& back = Panel(side == SideType::Left ? "NexusLeft" : "NexusRight", parent, at, {420.0f, 50.0f});
-  eng::Image& fill = Panel("Gauge", back.GetTransform(), {}, {410.0f, 40.0f}, eng::Color::white);
+  const bool left = side == SideType::Left;
+  eng::Image& back = left ? Between("NexusLeft", parent, 0.0f, Z::BesidePanel, 0.5f, Z::BesideClock, Z::GaugeTop, Z::GaugeHeight)
+                          : Between("NexusRight", parent, 0.5f, Z::BesideClock, 1.0f, Z::BesidePanel, Z::GaugeTop, Z::GaugeHeight);
+  eng::Image& fill = Panel("Gauge", back.GetTransform(), {}, {}, eng::Color::white);
+  ScreenZones::Inset(fill.Rect(), 5.0f, 5.0f, 5.0f, 5.0f);
   fill.SetType(eng::Image::Type::Filled);
   fill.SetFillMethod(eng::Image::FillMethod::Horizontal);
   fill.SetFillAmount(1.0f);
   UINexusInfo& info = back.GetGameObject().AddComponent<UINexusInfo>();
   info.side = side;
   info.gauge = &fill;
-  info.hpText = Label("Hp", back.GetTransform(), {}, {400.0f, 44.0f}, 32.0f);
+  info.hpText = &Filling("Hp", back.GetTransform(), 32.0f);
   info.colorPalette = palette;
   info.SetContext(context);
 }
 
-UIBattleCardReplaceNotifier& ReplaceNotifier(eng::Transform& parent, eng::Vector2 at,
+UIBattleCardReplaceNotifier& ReplaceNotifier(eng::Transform& parent, bool left,
                                              const std::shared_ptr<const CardColorPalette>& palette) {
-  eng::Image& back = Panel("CardReplaceNotifier", parent, at, {330.0f, 170.0f});
+  // Under its player's panel, towards the screen's middle.
+  constexpr eng::Vector2 size{330.0f, 170.0f};
+  eng::Image& back = Panel("CardReplaceNotifier", parent, {}, size);
+  const eng::Vector2 corner = left ? ScreenZones::TopLeft : ScreenZones::TopRight;
+  back.Rect().Set({corner.x, 0.0f}, {corner.x, 0.0f}, corner, {0.0f, -Z::Gap}, size);
   eng::GameObject& object = back.GetGameObject();
   object.AddComponent<eng::CanvasGroup>().SetAlpha(0.0f);
   UIBattleCardReplaceNotifier& notifier = object.AddComponent<UIBattleCardReplaceNotifier>();
@@ -106,10 +134,12 @@ UIBattleCardReplaceNotifier& ReplaceNotifier(eng::Transform& parent, eng::Vector
   return notifier;
 }
 
-void Player(eng::Transform& parent, BattleType type, SideType side, int playerNo, eng::Vector2 at, BattleContext* context,
+void Player(eng::Transform& parent, BattleType type, SideType side, int playerNo, BattleContext* context,
             const std::shared_ptr<const CardColorPalette>& cardPalette) {
   const bool left = side == SideType::Left;
-  eng::Image& back = Panel(left ? "PlayerLeft" : "PlayerRight", parent, at, {300.0f, 150.0f});
+  eng::Image& back = Panel(left ? "PlayerLeft" : "PlayerRight", parent, {}, Z::PlayerPanel);
+  ScreenZones::Pin(back.Rect(), left ? ScreenZones::TopLeft : ScreenZones::TopRight, {left ? Z::Gap : -Z::Gap, -Z::Gap},
+                   Z::PlayerPanel);
   eng::Transform& t = back.GetTransform();
   eng::GameObject& object = back.GetGameObject();
   // Inactive while it is put together: it binds itself once enabled.
@@ -119,20 +149,39 @@ void Player(eng::Transform& parent, BattleType type, SideType side, int playerNo
   info.side = side;
   info.playerNo = playerNo;
   info.SetContext(context);
-  eng::RectTransform& avatar = eng::UIBuilder::CreateRect("Avatar", t, {left ? -95.0f : 95.0f, 0.0f}, {100.0f, 130.0f});
+  // The avatar at the screen's edge, the texts beside it towards the middle.
+  constexpr eng::Vector2 avatarSize{100.0f, 130.0f};
+  constexpr float inset = Palette::Padding * 0.5f;
+  constexpr float textWidth = Z::PlayerPanel.x - avatarSize.x - 3.0f * inset;
+  // Pivoted at its centre, which the art is drawn about.
+  eng::RectTransform& avatar = eng::UIBuilder::CreateRect("Avatar", t);
+  const float edge = left ? 0.0f : 1.0f;
+  const float avatarX = inset + avatarSize.x * 0.5f;
+  avatar.Set({edge, 0.5f}, {edge, 0.5f}, ScreenZones::Center, {left ? avatarX : -avatarX, 0.0f}, avatarSize);
   info.avatarImage = &avatar.GetGameObject().AddComponent<UISkeletonCardImage>();
-  const float textX = left ? 50.0f : -50.0f;
   const eng::TextAnchor align = left ? eng::TextAnchor::MiddleLeft : eng::TextAnchor::MiddleRight;
-  info.nameText = Label("Name", t, {textX, 35.0f}, {190.0f, 40.0f}, 24.0f, align);
-  info.unitCountText = Label("UnitCount", t, {textX, -25.0f}, {190.0f, 40.0f}, 30.0f, align);
+  const eng::Vector2 textCorner = left ? ScreenZones::TopRight : ScreenZones::TopLeft;
+  const float textX = left ? -inset : inset;
+  // Two lines, so that the longest name keeps its tier beside or below it.
+  eng::Text& name = Label("Name", t, {}, {}, 22.0f, align);
+  ScreenZones::Pin(name.Rect(), textCorner, {textX, -inset}, {textWidth, 64.0f});
+  info.nameText = &name;
+  eng::Text& count = Label("UnitCount", t, {}, {}, 30.0f, align);
+  ScreenZones::Pin(count.Rect(), left ? ScreenZones::BottomRight : ScreenZones::BottomLeft, {textX, inset},
+                   {textWidth, 40.0f});
+  info.unitCountText = &count;
 
-  eng::Image& bubble = Panel("Emote", t, {left ? 210.0f : -210.0f, 20.0f}, {120.0f, 120.0f}, eng::Color(1.0f, 1.0f, 1.0f, 0.9f));
+  // A received emote pops up beside the avatar, over the gauge.
+  constexpr eng::Vector2 bubbleSize{120.0f, 120.0f};
+  eng::Image& bubble = Panel("Emote", t, {}, bubbleSize, Palette::Balloon);
+  bubble.Rect().Set({left ? 1.0f : 0.0f, 1.0f}, {left ? 1.0f : 0.0f, 1.0f}, left ? ScreenZones::TopLeft : ScreenZones::TopRight,
+                    {left ? Z::Gap : -Z::Gap, 0.0f}, bubbleSize);
   UIBattleEmote& emote = bubble.GetGameObject().AddComponent<UIBattleEmote>();
   emote.group = &bubble.GetGameObject().AddComponent<eng::CanvasGroup>();
   emote.emoteImage = &Panel("Image", bubble.GetTransform(), {}, {100.0f, 100.0f}, eng::Color::white);
   bubble.GetGameObject().SetActive(false);
   info.emote = &emote;
-  info.cardReplaceNotifier = &ReplaceNotifier(t, {left ? 120.0f : -120.0f, -170.0f}, cardPalette);
+  info.cardReplaceNotifier = &ReplaceNotifier(t, left, cardPalette);
   object.SetActive(true);
 }
 
@@ -146,39 +195,44 @@ BattleHud::Parts BattleHud::Create(eng::Transform& parent, BattleContext* contex
   // Ranked, custom, practice and test battles: both nexus and both players, the local one left.
   UIBattleWidget& other = Container("BattleHudDual", parent, false, context);
   eng::Transform& o = other.GetTransform();
-  Timer(o, {0.0f, 490.0f}, context);
-  Nexus(o, SideType::Left, {-420.0f, 490.0f}, context, hpPalette);
-  Nexus(o, SideType::Right, {420.0f, 490.0f}, context, hpPalette);
-  Player(o, BattleType::Dual, SideType::Left, 0, {-790.0f, 420.0f}, context, cardPalette);
-  Player(o, BattleType::Dual, SideType::Right, 1, {790.0f, 420.0f}, context, cardPalette);
+  Timer(o, context);
+  Nexus(o, SideType::Left, context, hpPalette);
+  Nexus(o, SideType::Right, context, hpPalette);
+  Player(o, BattleType::Dual, SideType::Left, 0, context, cardPalette);
+  Player(o, BattleType::Dual, SideType::Right, 1, context, cardPalette);
   parts.otherSet = &other;
 
-  // Cooperative battles: the two players' nexus against the waves, the wave, the score and the
-  // minion that comes next.
+  // Cooperative battles: the two players' nexus against the waves, the wave and the score where the
+  // other nexus would be, and the minion that comes next below them, beside the waves' nexus.
   UIBattleWidget& coop = Container("BattleHudCoop", parent, true, context);
   eng::Transform& c = coop.GetTransform();
-  Timer(c, {0.0f, 490.0f}, context);
-  Nexus(c, SideType::Left, {-420.0f, 490.0f}, context, hpPalette);
-  eng::Image& wave = Panel("Wave", c, {420.0f, 490.0f}, {300.0f, 60.0f});
+  Timer(c, context);
+  Nexus(c, SideType::Left, context, hpPalette);
+  eng::Image& wave = Between("Wave", c, 0.5f, Z::BesideClock, 1.0f, Z::BesidePanel, Z::Gap, Z::InfoHeight);
   UIWaveInfo& waveInfo = wave.GetGameObject().AddComponent<UIWaveInfo>();
-  waveInfo.waveText = Label("Text", wave.GetTransform(), {}, {290.0f, 56.0f}, 36.0f);
+  waveInfo.waveText = &Filling("Text", wave.GetTransform(), UIWaveInfo::Font);
   waveInfo.SetContext(context);
-  eng::Image& score = Panel("Score", c, {420.0f, 420.0f}, {300.0f, 60.0f});
+  eng::Image& score = Between("Score", c, 0.5f, Z::BesideClock, 1.0f, Z::BesidePanel, Z::Gap + Z::InfoHeight + Z::Gap, Z::InfoHeight);
   UIBattleScoreInfo& scoreInfo = score.GetGameObject().AddComponent<UIBattleScoreInfo>();
-  scoreInfo.scoreText = Label("Text", score.GetTransform(), {}, {290.0f, 56.0f}, 36.0f);
+  scoreInfo.scoreText = &Filling("Text", score.GetTransform(), 36.0f);
   scoreInfo.SetContext(context);
-  Player(c, BattleType::Coop, SideType::Left, 0, {-790.0f, 420.0f}, context, cardPalette);
-  Player(c, BattleType::Coop, SideType::Right, 1, {790.0f, 420.0f}, context, cardPalette);
-  eng::Image& next = Panel("NextMinion", c, {790.0f, 230.0f}, {160.0f, 190.0f});
-  Label("Title", next.GetTransform(), {0.0f, 75.0f}, {150.0f, 30.0f}, 22.0f).SetText("NEXT");
+  Player(c, BattleType::Coop, SideType::Left, 0, context, cardPalette);
+  Player(c, BattleType::Coop, SideType::Right, 1, context, cardPalette);
+  eng::Image& next = Panel("NextMinion", c, {}, Z::NextMinion);
+  const float nexusEdge = 1.0f - Z::NexusShare;
+  next.Rect().Set({nexusEdge, 1.0f}, {nexusEdge, 1.0f}, ScreenZones::TopRight, {0.0f, -Z::NextMinionTop}, Z::NextMinion);
+  eng::Text& title = Label("Title", next.GetTransform(), {}, {}, 22.0f);
+  ScreenZones::SpanTop(title.Rect(), 30.0f);
+  title.SetText("NEXT");
   UINextMinionInfo& nextInfo = next.GetGameObject().AddComponent<UINextMinionInfo>();
-  eng::Image& minion = Panel("Card", next.GetTransform(), {0.0f, -15.0f}, {140.0f, 150.0f}, eng::Color::white);
+  eng::Image& minion = Panel("Card", next.GetTransform(), {}, {}, eng::Color::white);
+  ScreenZones::Inset(minion.Rect(), 10.0f, 10.0f, 30.0f, 10.0f);
   minion.GetGameObject().SetActive(false);
   nextInfo.cardImage = &minion;
   nextInfo.SetContext(context);
   parts.coopSet = &coop;
 
-  // The announcements, above the sets.
+  // The announcements, over the field's middle, above the sets.
   eng::Image& countdown = Panel("BattleEventNotification", parent, {0.0f, 260.0f}, {760.0f, 110.0f});
   countdown.GetGameObject().AddComponent<eng::CanvasGroup>();
   UIBattleEventNotification& notification = countdown.GetGameObject().AddComponent<UIBattleEventNotification>();

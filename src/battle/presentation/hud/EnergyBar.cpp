@@ -3,7 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
+#include "battle/presentation/BattleZones.h"
 #include "battle/presentation/ListenerGuard.h"
+#include "battle/presentation/hand/HandLook.h"
+#include "battle/presentation/hand/HandRowScale.h"
 #include "battle/presentation/hud/HudWidgets.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
@@ -21,6 +26,12 @@
 
 namespace {
 
+// The hand's current slots, which the bar spans.
+int HandSlots() {
+  const BalanceDataManager* balance = BalanceDataManager::Instance();
+  return HandLook::CurrentSlots(balance != nullptr ? balance->MaxCard() : 0);
+}
+
 int MaxEnergy() {
   const BalanceDataManager* balance = BalanceDataManager::Instance();
   return balance != nullptr ? balance->MaxEnergy() : 0;
@@ -34,26 +45,36 @@ EnergyBar& EnergyBar::Create(eng::Transform& parent, BattleContext* context) {
 
 void EnergyBar::RegisterTemplate() {
   eng::Template::Register(std::string(TemplateName), [](eng::GameObject& root) {
-    // Along the bottom edge, below the hand, raised so that the amount's label stays on screen.
+    // Along the bottom edge under the hand's current cards, as wide as they are together; the
+    // amount stands left of it, under the next card.
+    const int slots = HandSlots();
     auto& rect = root.AddComponent<eng::RectTransform>();
-    rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {120.0f, 14.0f}, {1100.0f, 40.0f});
+    ScreenZones::Pin(rect, ScreenZones::Bottom, {0.0f, BattleZones::Gap}, {BattleZones::SlotsWidth(slots), BattleZones::EnergyHeight});
+    root.AddComponent<HandRowScale>().slots = slots;
     EnergyBar& bar = root.AddComponent<EnergyBar>();
     eng::Transform& t = root.GetTransform();
-    eng::Image& back = eng::UIBuilder::CreateImage("Back", t, {}, {1100.0f, 32.0f}, eng::Color(0.05f, 0.05f, 0.1f, 0.8f));
+    eng::Image& back = eng::UIBuilder::CreateImage("Back", t, {}, {}, Palette::Gauge);
+    ScreenZones::Inset(back.Rect(), 0.0f, 0.0f, 4.0f, 4.0f);
     back.SetRaycastTarget(false);
-    eng::Image& fill = eng::UIBuilder::CreateImage("Gauge", t, {}, {1090.0f, 24.0f}, eng::Color(0.9f, 0.3f, 0.85f, 1.0f));
+    eng::Image& fill = eng::UIBuilder::CreateImage("Gauge", t, {}, {}, Palette::Energy);
+    ScreenZones::Inset(fill.Rect(), 5.0f, 5.0f, 8.0f, 8.0f);
     fill.SetType(eng::Image::Type::Filled);
     fill.SetFillMethod(eng::Image::FillMethod::Horizontal);
     fill.SetFillAmount(0.0f);
     fill.SetRaycastTarget(false);
     bar.energyGauge = &fill;
-    eng::Text& amount = eng::UIBuilder::CreateText("Amount", t, {-600.0f, 0.0f}, {90.0f, 60.0f}, "0", 48.0f);
+    eng::Text& amount = eng::UIBuilder::CreateText("Amount", t, {}, {}, "0", 48.0f);
+    amount.Rect().Set({0.0f, 0.5f}, {0.0f, 0.5f}, {1.0f, 0.5f}, {-BattleZones::Gap * 0.5f, 0.0f},
+                      {BattleZones::EnergyAmountWidth, 60.0f});
     amount.SetAlignment(eng::TextAnchor::MiddleCenter);
     amount.SetOutlineWidth(2.0f);
     amount.SetRaycastTarget(false);
     bar.amountText = &amount;
-    eng::Text& max = eng::UIBuilder::CreateText("MaxCost", t, {470.0f, 30.0f}, {160.0f, 30.0f}, "", 24.0f);
+    // Inside the bar's right end, over the gauge, so the row needs no room beside the corner's buttons.
+    eng::Text& max = eng::UIBuilder::CreateText("MaxCost", t, {}, {}, "", Palette::SmallFont);
+    ScreenZones::Pin(max.Rect(), ScreenZones::Right, {-Palette::Padding, 0.0f}, {160.0f, BattleZones::EnergyHeight});
     max.SetAlignment(eng::TextAnchor::MiddleRight);
+    max.SetOutlineWidth(2.0f);
     max.SetRaycastTarget(false);
     bar.maxCostText = &max;
   });

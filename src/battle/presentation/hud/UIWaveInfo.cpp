@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui/UIPopupLook.h"
 #include "battle/presentation/ListenerGuard.h"
 #include "battle/presentation/hud/HudWidgets.h"
 #include "battle/simulation/Battle.h"
@@ -26,4 +27,5 @@ void UIWaveInfo::Invalidate() {
   if (text == nullptr || context == nullptr) return;
   const std::size_t waves = context->Balance().Data().coop.waves.size();
   text->SetText(std::to_string(context->GetBattle().Wave()) + "/" + std::to_string(waves) + " Wave");
+  UIPopupLook::FitWidth(*text, Font, SmallestFont);
 }

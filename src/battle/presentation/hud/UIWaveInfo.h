@@ -14,6 +14,10 @@ class BattleContext;
 // The cooperative wave counter: the wave now out of the waves there are.
 class UIWaveInfo : public eng::Component {
  public:
+  // The label's font, shrunk to the smallest for a count its box cannot hold.
+  static constexpr float Font = 36.0f;
+  static constexpr float SmallestFont = 24.0f;
+
   eng::Handle<eng::Text> waveText;
 
   // null: the app's current context.
