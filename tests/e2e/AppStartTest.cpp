@@ -1,7 +1,3 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
@@ -9,9 +5,9 @@
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/ViewManager.h"
 #include "battle/simulation/Battle.h"
-#include "e2e/support/AppClient.h"
-#include "e2e/support/ClientTest.h"
+#include "e2e/support/AppTest.h"
 #include "foundation/localization/Localization.h"
+#include "net/GameClient.h"
 #include "net/Session.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/PointerDriver.h"
@@ -21,30 +17,15 @@ namespace e2e {
 namespace {
 
 // The app as it starts on a fresh device, headless, against a game instance whose accounts verify
-// the local sign-in's tokens: the app's own wiring, screens and popups, and a real tap.
-class AppStartTest : public ClientTest {
+// the local sign-in's tokens and whose lone player meets the bot at once: the app's own wiring,
+// screens and popups, and a real tap.
+class AppStartTest : public AppTest {
  protected:
-  static constexpr const char* Key = "app-start-test-signing-key-0123456789abcdef";
+  AppSession::Options SessionOptions() const override { return AppSession::Options::Configured(); }
 
-  // The lone player meets the bot at once.
-  nlohmann::json ServerOptions() const override {
-    return {{"accounts", {{"key", Key}, {"battles", {{"botDelayMs", 0}}}}}};
-  }
-
-  void SetUp() override {
-    ClientTest::SetUp();
-    if (IsSkipped()) return;
-    app.emplace(harness, Key, server->Port(),
-                std::filesystem::temp_directory_path() /
-                    ("cardlane-app-start-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-
-  void TearDown() override { app.reset(); }
-
-  static AppBootstrap* Title() { return AppClient::Title(); }
-  static UIMessagePopup* Message() { return AppClient::Message(); }
-  void ReachMainView() { app->ReachMainView(); }
+  static AppBootstrap* Title() { return AppSession::Title(); }
+  static UIMessagePopup* Message() { return AppSession::Message(); }
+  void ReachMainView() { session->ReachMainView(); }
 
   // Whether the server was asked `name`.
   bool Asked(const std::string& name) const {
@@ -53,8 +34,6 @@ class AppStartTest : public ClientTest {
     }
     return false;
   }
-
-  std::optional<AppClient> app;
 };
 
 TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
@@ -86,7 +65,6 @@ TEST_F(AppStartTest, AFirstStartReachesTheLoggedInMainScene) {
 // the battle runs to its end in the frames, and the result the server made is fetched and shown.
 TEST_F(AppStartTest, AMatchedBattleRunsToItsEndAndItsResultIsShown) {
   ReachMainView();
-  if (HasFatalFailure()) return;
   const auto& cards = Session::Require().Cards();
   ASSERT_TRUE(cards && !cards->empty()) << "the account has no starter cards";
   // A new player names themselves before anything else opens (here without the naming popup).

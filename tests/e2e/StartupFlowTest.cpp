@@ -1,17 +1,14 @@
 #include <SDL.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/views/ViewManager.h"
-#include "e2e/support/AppClient.h"
-#include "e2e/support/ClientTest.h"
+#include "e2e/support/AppTest.h"
 #include "foundation/localization/Localization.h"
+#include "net/GameClient.h"
 #include "platform/core/FileIO.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneManager.h"
@@ -28,18 +25,12 @@ namespace {
 // The questions and notices of start-up and of leaving the main scene, answered through the popups
 // the app shows, with real taps: every one of them leads on, and a tap beside it or a key changes
 // nothing.
-class StartupFlowTest : public ClientTest {
+class StartupFlowTest : public AppTest {
  protected:
-  static constexpr const char* Key = "startup-flow-test-signing-key-0123456789abcdef";
+  static constexpr const char* Key = AppSession::SigningKey;
 
   nlohmann::json ServerOptions() const override { return {{"accounts", {{"key", Key}}}}; }
-
-  void SetUp() override {
-    ClientTest::SetUp();
-    if (IsSkipped()) return;
-    app.emplace(harness, Key, server->Port(), _folder);
-  }
-  void TearDown() override { app.reset(); }
+  AppSession::Options SessionOptions() const override { return AppSession::Options::Configured(); }
 
   static std::string Text(std::string_view key) { return Localization::Current().Get(key); }
 
@@ -47,7 +38,7 @@ class StartupFlowTest : public ClientTest {
   // refuses every sign-in.
   std::shared_ptr<sdk::LocalAuthService> MakeAuthService(const std::string& key) const {
     sdk::LocalAuthOptions auth;
-    auth.userFile = _folder / sdk::LocalAuthService::UserFileName;
+    auth.userFile = session->Folder() / sdk::LocalAuthService::UserFileName;
     auth.signingKey = key;
     return std::make_shared<sdk::LocalAuthService>(auth);
   }
@@ -55,15 +46,15 @@ class StartupFlowTest : public ClientTest {
   // The test server's status as the remote configuration gives it, and what the next fetch of the
   // configuration reads.
   nlohmann::json ServerStatus() const { return {{"host", "127.0.0.1"}, {"port", server->Port()}}; }
-  std::filesystem::path RemoteConfigFile() const { return _folder / "remote_config.json"; }
+  std::filesystem::path RemoteConfigFile() const { return session->RemoteConfigFile(); }
   void WriteRemoteConfig(const nlohmann::json& values) const {
     eng::FileIO::WriteText(RemoteConfigFile(), values.dump());
   }
 
-  static AppBootstrap* Title() { return AppClient::Title(); }
+  static AppBootstrap* Title() { return AppSession::Title(); }
   // The open message popup, or null.
   static UIMessagePopup* Message() {
-    UIMessagePopup* found = AppClient::Message();
+    UIMessagePopup* found = AppSession::Message();
     return found && !found->IsClosed() ? found : nullptr;
   }
   // The title scene, loaded and waiting for its tap.
@@ -75,14 +66,14 @@ class StartupFlowTest : public ClientTest {
   // Until a message popup is open and done opening (it grows from nothing), so that taps find it.
   bool AwaitMessage() {
     if (!PumpUntil([&] { return Message() != nullptr; })) return false;
-    harness.StepSeconds(0.5);
+    Harness().StepSeconds(0.5);
     return Message() != nullptr;
   }
   // A tap on the screen, and the frame that handles it.
   void TapScreen(eng::Vector2 point) {
     eng::PointerDriver finger;
     finger.Tap(point);
-    harness.Step();
+    Harness().Step();
   }
   // A tap beside the popups' panels, on their dimmed background.
   void TapBackground() { TapScreen({30, 30}); }
@@ -103,7 +94,7 @@ class StartupFlowTest : public ClientTest {
     }
     TapBackground();
     eng::PointerDriver::Key(SDLK_ESCAPE);
-    harness.StepSeconds(0.5);
+    Harness().StepSeconds(0.5);
     if (!Message()) return ::testing::AssertionFailure() << "dismissed without an answer: " << text;
     return ::testing::AssertionSuccess();
   }
@@ -111,14 +102,13 @@ class StartupFlowTest : public ClientTest {
   // The main view of a new player, who puts aside the name question it asks with a tap beside it,
   // so that it does not stand over what comes next.
   void ReachNamelessMainView() {
-    app->ReachMainView();
-    if (HasFatalFailure()) return;
+    session->ReachMainView();
     const auto asked = [] {
       const UINameChangePopup* popup = eng::Object::FindObjectOfType<UINameChangePopup>();
       return popup && !popup->IsClosed();
     };
     ASSERT_TRUE(PumpUntil(asked)) << "the main view did not ask for a name";
-    harness.StepSeconds(0.5);
+    Harness().StepSeconds(0.5);
     TapBackground();
     ASSERT_FALSE(asked()) << "the name question stays";
   }
@@ -141,11 +131,6 @@ class StartupFlowTest : public ClientTest {
     options.randomizationFactor = 0;
     GameClient::Instance().SetConnectionOptions(options);
   }
-
-  std::filesystem::path _folder = std::filesystem::temp_directory_path() /
-                                  ("cardlane-startup-flow-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::optional<AppClient> app;
 };
 
 TEST_F(StartupFlowTest, AnUnreadableConfigurationIsAskedAboutUntilItReads) {
@@ -173,7 +158,7 @@ TEST_F(StartupFlowTest, AFailedConnectAsksAndNoLeavesATitleThatConnectsOnTheNext
   ASSERT_TRUE(WaitingMessage(Text("CONTEXT_BOOTSTRAP_ERROR_CONNECT_FAILED")));
 
   TapChild(*Message(), "No");
-  harness.Step();
+  Harness().Step();
   EXPECT_EQ(Message(), nullptr);
   ASSERT_FALSE(Title()->IsConnecting());
   EXPECT_TRUE(Title()->pressAnyKeyObj->ActiveSelf()) << "no tap prompt after No";
@@ -187,7 +172,7 @@ TEST_F(StartupFlowTest, AFailedConnectAsksAndNoLeavesATitleThatConnectsOnTheNext
 }
 
 TEST_F(StartupFlowTest, AFailedConnectDuringMaintenanceShowsTheWindowAndReturnsToTheTitle) {
-  const std::int64_t now = harness.Clock().UnixMillis();
+  const std::int64_t now = Harness().Clock().UnixMillis();
   const Core::MaintenanceSchedule window{"Server upgrade", now - 3'600'000, now + 3'600'000};
   nlohmann::json status = ServerStatus();
   status["maintenanceSchedules"] = {
@@ -231,7 +216,7 @@ TEST_F(StartupFlowTest, ANewAccountOnALinkedIdentityIsToldBeforeTheMainScene) {
   const nlohmann::json login = {
       {"loginData", {{"user", {{"id", "u-linked"}, {"name", "Linked"}}}, {"totalRecord", nlohmann::json::object()},
                      {"dailyRecord", nlohmann::json::object()}}},
-      {"time", std::to_string(harness.Clock().UnixMillis())},
+      {"time", std::to_string(Harness().Clock().UnixMillis())},
       {"serverName", "test"},
       {"isNew", true}};
   server->SetScenario({{"rules", {{{"request", "LoginReq"}, {"reply", {{"body", login}}}}}}});

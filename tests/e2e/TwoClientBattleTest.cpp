@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -25,7 +26,7 @@
 #include "battle/simulation/components/PlayerComponent.h"
 #include "battle/simulation/components/Signal.h"
 #include "battle/simulation/components/UseCardSignalData.h"
-#include "e2e/support/AppClient.h"
+#include "e2e/support/AppSession.h"
 #include "e2e/support/ClientTest.h"
 #include "foundation/events/EventBus.h"
 #include "net/Session.h"
@@ -43,7 +44,7 @@ using namespace std::chrono_literals;
 // A player process reads what to do from this variable; without it the player test is skipped.
 constexpr const char* PlayerVariable = "CARDLANE_E2E_BATTLE_PLAYER";
 constexpr const char* PlayerTest = "TwoClientBattlePlayer.DISABLED_PlaysOneDualBattle";
-constexpr const char* Key = "two-client-test-signing-key-0123456789abcdef";
+constexpr const char* Key = AppSession::SigningKey;
 // A player the server hears nothing from for this long is gone: the other goes on alone.
 constexpr int PeerTimeoutMs = 5000;
 // The scripted player tries a card this often.
@@ -55,8 +56,10 @@ constexpr int CardEveryTicks = 20;
 // itself, asks for a Dual match and plays the battle to its result with a simple script (the first
 // hand card it can pay for, every second). Its output file gets a line per tick ("tick N HASH": the
 // state after the tick), then "end WINNER MYTEAM" and "result" once the result popup is shown.
-class TwoClientBattlePlayer : public ClientTest {
+class TwoClientBattlePlayer : public ::testing::Test {
  protected:
+  using ms = std::chrono::milliseconds;
+
   void SetUp() override {
     const char* spec = std::getenv(PlayerVariable);
     if (!spec) GTEST_SKIP() << "run by TwoClientBattleTest";
@@ -64,11 +67,14 @@ class TwoClientBattlePlayer : public ClientTest {
     name = player.at("name").get<std::string>();
     out.open(player.at("out").get<std::string>(), std::ios::app);
     ASSERT_TRUE(out) << "cannot write " << player.at("out");
-    app.emplace(harness, Key, player.at("port").get<int>(), player.at("folder").get<std::string>());
+    // Laid out, not drawn: the battle's state is what the test compares.
+    app.emplace(player.at("port").get<int>(), player.at("folder").get<std::string>(), AppSession::Options::Configured());
     // One tick per frame, so that a battle takes as few frames as it can.
-    harness.SetFrameSeconds(1.0 / 16.0);
+    app->Harness().SetFrameSeconds(1.0 / 16.0);
   }
   void TearDown() override { app.reset(); }
+
+  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(5000)) { return app->PumpUntil(done, limit); }
 
   void Write(const std::string& line) {
     out << line << '\n';
@@ -100,13 +106,12 @@ class TwoClientBattlePlayer : public ClientTest {
 
   std::string name;
   std::ofstream out;
-  std::optional<AppClient> app;
+  std::optional<AppSession> app;
   int lastTick = -1;
 };
 
 TEST_F(TwoClientBattlePlayer, DISABLED_PlaysOneDualBattle) {
   app->ReachMainView();
-  if (HasFatalFailure()) return;
   GameClient::Instance().ChangeName(name);
   ASSERT_TRUE(PumpUntil([] { return !Session::Require().IsEmptyName(); })) << "the name was not taken";
   Write("user " + Session::Require().UserId());
@@ -117,7 +122,7 @@ TEST_F(TwoClientBattlePlayer, DISABLED_PlaysOneDualBattle) {
   std::optional<int> winner;
   const EventSubscription ended = context.Events().battleEnded.Subscribe([&](int team) { winner = team; });
   const eng::Subscription frames =
-      harness.GetEngine().AddFrameHook(eng::FrameStage::Layout, [this] { AfterFrame(); });
+      app->Harness().GetEngine().AddFrameHook(eng::FrameStage::Layout, [this] { AfterFrame(); });
   ASSERT_TRUE(PumpUntil([&] { return context.GetBattle().State() == BattleState::Playing; }, 30s))
       << "the battle never started";
   ASSERT_TRUE(PumpUntil([&] { return winner.has_value(); }, 300s))

@@ -18,11 +18,13 @@
 #include "battle/presentation/hand/UICard.h"
 #include "battle/presentation/hand/UICardSlot.h"
 #include "battle/simulation/Battle.h"
+#include "e2e/support/Reconnection.h"
 #include "net/GameClient.h"
 #include "net/GameUi.h"
 #include "net/LocalAuthInfo.h"
 #include "net/Session.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/MemorySecureStore.h"
 #include "platform/core/WorkerThread.h"
 #include "platform/engine/GameObject.h"
@@ -47,32 +49,46 @@ nlohmann::json AppSession::ServerOptions(const std::string& balanceData) {
   return {{"accounts", accounts}};
 }
 
-AppSession::AppSession(const ServerInstance& server, int width, int height, std::filesystem::path folder)
+AppSession::AppSession(int port, std::filesystem::path folder, Options options)
     : _store(std::make_shared<eng::MemorySecureStore>()),
       _folder(std::move(folder)),
-      _width(width),
-      _height(height) {
-  _graphics.emplace(std::make_unique<eng::OffscreenRenderer>(width, height));
+      _width(options.width),
+      _height(options.height) {
+  if (options.drawing) {
+    _graphics.emplace(std::make_unique<eng::OffscreenRenderer>(_width, _height));
+  } else {
+    _graphics.emplace(std::make_unique<eng::NullRenderer>(_width, _height));
+  }
   _ui.emplace();
   _harness.Clock().SetUnixMillis(eng::SystemClock().UnixMillis());  // tokens expire by the wall clock
   std::filesystem::remove_all(_folder);
   std::filesystem::create_directories(_folder);
   eng::AppPaths::SetDataFolder(_folder);
-  // What scripts/play hands the executable: the local server's port and the shared signing key.
+  AppOptions app;
+  app.headless = true;
+  app.width = _width;
+  app.height = _height;
+  // What scripts/play hands the executable: the local server's port and the shared signing key;
+  // or instead of the port, the remote configuration's file.
   ::setenv(sdk::Settings::AuthKeyVariable, SigningKey, 1);
-  ::setenv(AppStartup::ServerPortVariable, std::to_string(server.Port()).c_str(), 1);
+  if (options.remoteConfigFile) {
+    ::unsetenv(AppStartup::ServerPortVariable);
+    AppBootstrap::SetKeepClientAddress(false);
+    eng::FileIO::WriteText(RemoteConfigFile(),
+                           nlohmann::json{{"server_release", {{"host", "127.0.0.1"}, {"port", port}}}}.dump());
+    app.remoteConfig = RemoteConfigFile();
+  } else {
+    ::setenv(AppStartup::ServerPortVariable, std::to_string(port).c_str(), 1);
+  }
   // The desktop's keyring is the outside world: the credentials stay in memory.
   LocalAuthInfo::SetStore(_store);
   sdk::AuthService::SetCurrent(nullptr);
 
   // As src/main.cpp does: the layers above the app register their screens, then the app starts.
   ClientScreens::Install();
-  AppOptions options;
-  options.headless = true;
-  options.width = width;
-  options.height = height;
-  AppStartup::Wire(options);
-  eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+  AppStartup::Wire(app);
+  if (options.fastReconnection) GameClient::Instance().SetConnectionOptions(FastReconnection());
+  if (options.loadTitle) eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
 }
 
 AppSession::~AppSession() {
@@ -88,6 +104,7 @@ AppSession::~AppSession() {
   RemoteConfig::SetCurrent(nullptr);
   Session::SetCredentialStore(nullptr);
   LocalAuthInfo::SetStore(nullptr);
+  AppBootstrap::SetKeepClientAddress(false);
   ::unsetenv(AppStartup::ServerPortVariable);
   eng::AppPaths::SetDataFolder({});
   std::error_code ignored;
@@ -127,6 +144,10 @@ void AppSession::Save(const std::filesystem::path& file) {
   std::filesystem::create_directories(file.parent_path());
   Frame().SavePng(file.string());
 }
+
+AppBootstrap* AppSession::Title() { return eng::Object::FindObjectOfType<AppBootstrap>(); }
+
+UIMessagePopup* AppSession::Message() { return eng::Object::FindObjectOfType<UIMessagePopup>(); }
 
 eng::GameObject* AppSession::FindShown(std::string_view name) {
   for (eng::RectTransform* rect : eng::Object::FindObjectsOfType<eng::RectTransform>()) {
@@ -176,15 +197,20 @@ eng::Vector2 AppSession::WorldToScreen(eng::Vector3 world) {
   return {screen.x, screen.y};
 }
 
-void AppSession::EnterAsNewPlayer(const std::string& name) {
-  Require([] {
-    const AppBootstrap* title = eng::Object::FindObjectOfType<AppBootstrap>();
-    return title && title->IsReady();
-  }, "the title got the server's address");
+void AppSession::ReachMainView() {
+  if (eng::SceneManager::GetActiveScene().Name() != AppBootstrap::TitleScene) {
+    eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
+  }
+  Require([] { return Title() && Title()->IsReady(); }, "the title got the server's address");
   Tap(eng::Vector2(static_cast<float>(_width) / 2.0f, static_cast<float>(_height) / 2.0f));
   Require([] { return FindShown("Yes") != nullptr; }, "the question for an unknown identity");
   Tap("Yes");
   Require([] { return ViewManager::CurrentViewType() == ViewType::Main; }, "the main view");
+  Require([] { return Session::Require().Season() > 0; }, "the main view's answer was applied");
+}
+
+void AppSession::EnterAsNewPlayer(const std::string& name) {
+  ReachMainView();
   Require([] { return eng::Object::FindObjectOfType<UINameChangePopup>() != nullptr; }, "the naming popup");
   Tap("NameInput");
   eng::PointerDriver::Type(name);

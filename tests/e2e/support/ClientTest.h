@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "e2e/support/Reconnection.h"
 #include "e2e/support/TestServer.h"
 #include "net/GameClient.h"
 #include "net/support/ConnectionEvents.h"
@@ -29,13 +30,9 @@ inline bool PumpFrames(eng::EngineHarness& harness, const std::function<bool()>&
   }
 }
 
-// Fast reconnection (20 ms between attempts instead of seconds), to the game server at port.
+// Fast reconnection, to the game server at port.
 inline void ConfigureFastReconnection(GameClient& client, int port) {
-  sio::ManagerOptions options;
-  options.reconnectionDelay = std::chrono::milliseconds(20);
-  options.reconnectionDelayMax = std::chrono::milliseconds(20);
-  options.randomizationFactor = 0;
-  client.SetConnectionOptions(options);
+  client.SetConnectionOptions(FastReconnection());
   client.SetAddress("127.0.0.1", port);
 }
 
