@@ -13,6 +13,7 @@
 #include "app/widgets/UIWidgetManager.h"
 #include "battle/presentation/BattleScreen.h"
 #include "battle/presentation/Character.h"
+#include "platform/anim/RigData.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "battle/presentation/hand/UIBattleControls.h"
 #include "battle/presentation/hand/UICard.h"
@@ -38,6 +39,8 @@ namespace {
 
 // The camera's clear colour: what the screen shows where nothing is drawn.
 constexpr eng::Color32 ClearColor{48, 77, 120, 255};
+// The time scale the end's slow motion holds the game at.
+constexpr float SlowestTimeScale = 0.1f;
 
 bool Same(eng::Color32 a, eng::Color32 b) {
   return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
@@ -62,6 +65,7 @@ eng::Vector2 ScreenCentre(const eng::GameObject& object) {
 }
 
 struct Unit {
+  ecs::Entity entity;
   ParameterComponent parameter;
   Character* character;
 };
@@ -73,7 +77,7 @@ std::vector<Unit> LivingUnits() {
   for (ecs::Entity entity : world.CreateQuery(ecs::With<ParameterComponent>{}).Entities()) {
     const ParameterComponent parameter = world.Get<ParameterComponent>(entity);
     const auto ref = world.FindManaged<CharacterRef>(entity);
-    if (parameter.hp > 0) units.push_back({parameter, ref ? ref->Get() : nullptr});
+    if (parameter.hp > 0) units.push_back({entity, parameter, ref ? ref->Get() : nullptr});
   }
   return units;
 }
@@ -110,7 +114,16 @@ class PlayedBattleTest : public ::testing::Test {
 
   // Every living unit is drawn where the camera puts it: its pixels differ from the ground's.
   void ExpectEveryUnitDrawn(const std::string& moment) {
-    const std::vector<Unit> units = LivingUnits();
+    // A character shows from its second frame on (its first places it), and the other side's
+    // cards come in whatever frame the server hands them over: the units of this frame are looked
+    // at after one more.
+    std::vector<ecs::Entity> seen;
+    for (const Unit& unit : LivingUnits()) seen.push_back(unit.entity);
+    session->Harness().Step();
+    std::vector<Unit> units;
+    for (const Unit& unit : LivingUnits()) {
+      if (std::find(seen.begin(), seen.end(), unit.entity) != seen.end()) units.push_back(unit);
+    }
     ASSERT_FALSE(units.empty());
     std::vector<eng::Component*> characters;
     for (const Unit& unit : units) {
@@ -121,8 +134,10 @@ class PlayedBattleTest : public ::testing::Test {
     const eng::Bitmap frame = Drawn("battle-" + moment);
     const eng::Bitmap ground = DrawnWithout(characters, "battle-" + moment + "-ground");
     for (const Unit& unit : units) {
-      const eng::Vector3 feet = unit.character->GetTransform().Position();
-      const eng::Vector2 at = AppSession::WorldToScreen(feet + eng::Vector3(0.0f, 0.4f, 0.0f));
+      // The middle of its art, which a flying unit's rig carries above its feet.
+      const eng::SkeletonAnimation& rig = *unit.character->Rig();
+      const eng::Vector3 middle = rig.GetTransform().TransformPoint({0.0f, rig.Data()->height * 0.5f, 0.0f});
+      const eng::Vector2 at = AppSession::WorldToScreen(middle);
       EXPECT_GT(Differing(frame, ground, at, 6), 10)
           << moment << ": card " << unit.parameter.type << " of team " << static_cast<int>(unit.parameter.team)
           << " is not drawn at (" << at.x << ", " << at.y << ")";
@@ -239,7 +254,13 @@ TEST_F(PlayedBattleTest, ABattleIsDrawnPlayedWithThePointerAndEndsInItsResult) {
   session->SetDrawing(true);
   ASSERT_TRUE(ended) << "the battle did not end; it reached tick " << battle.Tick() << Stalled();
   Drawn("battle-end");
-  ASSERT_TRUE(session->PumpUntil([&] { return resultAt.has_value(); }, AppSession::ms(20'000))) << "no result came";
+  // The slow motion lasts 2.5 s of the app's clock, which runs faster than the machine's while the
+  // result travels through the server. Once the slow motion holds the game at its slowest, the
+  // app's clock waits for the result, so that it comes while the slow motion runs however busy the
+  // machine is.
+  ASSERT_TRUE(session->PumpUntil([&] { return resultAt || eng::Time::TimeScale() <= SlowestTimeScale; }))
+      << "no slow motion at the end";
+  ASSERT_TRUE(session->HoldUntil([&] { return resultAt.has_value(); }, AppSession::ms(20'000))) << "no result came";
   EXPECT_LT(scaleAtResult, 1.0f) << "the result came after the slow motion";
   const eng::Bitmap before = Drawn("battle-result-arrived");
   // Drawn means opened all the way: full size and opaque, not still growing in slowed time.

@@ -121,6 +121,14 @@ bool AppSession::PumpUntil(const std::function<bool()>& done, ms limit) {
   }
 }
 
+bool AppSession::HoldUntil(const std::function<bool()>& done, ms limit) {
+  const double frame = _harness.FrameSeconds();
+  _harness.SetFrameSeconds(0.0);
+  const bool held = PumpUntil(done, limit);
+  _harness.SetFrameSeconds(frame);
+  return held;
+}
+
 void AppSession::Require(const std::function<bool()>& done, const std::string& what, ms limit) {
   if (!PumpUntil(done, limit)) throw std::runtime_error("the client stopped before " + what);
 }

@@ -80,6 +80,11 @@ class AppSession {
   // Runs frames until done() holds; false when it does not within `limit` of real time. Frames
   // come about once per real millisecond, each 1/64 s of the app's clock.
   bool PumpUntil(const std::function<bool()>& done, ms limit = ms(30'000));
+  // Runs frames of no length until done() holds; false when it does not within `limit` of real
+  // time. The app's clock stands still, and with it its tweens, timers and ticks, while what the
+  // server sends meanwhile is handed over and handled as in any frame: a wait for the server that
+  // takes no time of the app's, however slow the machine.
+  bool HoldUntil(const std::function<bool()>& done, ms limit = ms(30'000));
   // Runs frames for this long on the app's clock.
   void Run(double seconds) { _harness.StepSeconds(seconds); }
 
