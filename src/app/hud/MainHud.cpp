@@ -185,12 +185,13 @@ void BuildMainMenu(eng::Transform& hud) {
 }
 
 void BuildSideMenu(eng::Transform& hud) {
-  // The whole screen, so a tap beside the panel closes it.
+  // The screen below the top bar, so a tap beside the panel closes it while Mail and Chat stay
+  // in sight and at hand.
   eng::Image& area = eng::UIBuilder::CreateImage("UISideMenu", hud, {}, {}, Palette::Shade);
-  area.Rect().Stretch();
+  ScreenZones::Inset(area.Rect(), 0.0f, 0.0f, ScreenZones::TopBarHeight, 0.0f);
   UISideMenu& side = area.GetGameObject().AddComponent<UISideMenu>();
   side.slide = UIWidget::Slide::FromRight;
-  // Along the right edge, the screen's height.
+  // Along the right edge, the area's height.
   eng::Image& panel = UIPopupLook::Panel(area.GetTransform(), "Panel", {}, {});
   panel.Rect().Set({1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {}, {SidePanelWidth, 0.0f});
   struct Entry {
@@ -204,8 +205,7 @@ void BuildSideMenu(eng::Transform& hud) {
       {"SettingButton", "CONTEXT_SETTING", &UISideMenu::OnClickSetting},
       {"BattleRecordButton", "CONTEXT_BATTLE_RECORD", &UISideMenu::OnClickBattleRecord},
   };
-  // From the top, a bar's height down, where the top bar's buttons were.
-  float y = -(ScreenZones::TopBarHeight + ScreenZones::Gap * 2.0f);
+  float y = -ScreenZones::Gap * 2.0f;
   for (const Entry& entry : entries) {
     eng::Button& button = UIPopupLook::TextButton(panel.GetTransform(), entry.name, {}, {}, Text(entry.key),
                                                   Palette::Confirm, Bind(side, entry.handler));

@@ -1,6 +1,7 @@
 #include "app/lobby/UIAvatarNameTag.h"
 
 #include "app/lobby/Avatar.h"
+#include "app/ui/Palette.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/presentation/RankIconTable.h"
@@ -10,12 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "protocol.pb.h"
-
-namespace {
-
-constexpr eng::Color OwnNameColor{0.0f, 1.0f, 1.0f, 1.0f};  // #00FFFF
-
-}  // namespace
 
 void UIAvatarNameTag::Awake() {
   EventBus& bus = EventBus::Instance();
@@ -50,7 +45,7 @@ void UIAvatarNameTag::Refresh() {
   const bool mine = owner && owner->IsMine();
   if (eng::Text* name = nameText.Get()) {
     name->SetText(_name);
-    name->SetColor(mine ? OwnNameColor : eng::Color::white);
+    name->SetColor(mine ? Palette::OwnName : eng::Color::white);
   }
   if (eng::Text* text = rankText.Get()) {
     text->GetGameObject().SetActive(true);

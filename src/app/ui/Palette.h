@@ -28,6 +28,8 @@ struct Palette {
   static constexpr eng::Color Done{0.2f, 0.2f, 0.25f, 0.75f};
   // Invisible, yet it takes taps.
   static constexpr eng::Color Clear{0.0f, 0.0f, 0.0f, 0.0f};
+  // Untinted: a picture as drawn.
+  static constexpr eng::Color Plain{1.0f, 1.0f, 1.0f, 1.0f};
 
   // Buttons.
   static constexpr eng::Color Confirm{0.25f, 0.52f, 0.9f, 1.0f};
@@ -46,6 +48,11 @@ struct Palette {
   // The two loot-box kinds.
   static constexpr eng::Color NormalBox{0.25f, 0.45f, 0.75f, 1.0f};
   static constexpr eng::Color PremiumBox{0.6f, 0.3f, 0.75f, 1.0f};
+  // The game modes, each in its own colour.
+  static constexpr eng::Color PvpMode{0.85f, 0.3f, 0.25f, 1.0f};
+  static constexpr eng::Color CoopMode{0.25f, 0.62f, 0.4f, 1.0f};
+  static constexpr eng::Color CustomMode{0.55f, 0.4f, 0.8f, 1.0f};
+  static constexpr eng::Color PracticeMode{0.3f, 0.5f, 0.85f, 1.0f};
 
   // Card tiles.
   static constexpr eng::Color CostGem{0.16f, 0.42f, 0.85f, 1.0f};
@@ -67,6 +74,9 @@ struct Palette {
   static constexpr eng::Color Able{0.45f, 0.9f, 0.5f, 1.0f};
   static constexpr eng::Color Unable{1.0f, 0.45f, 0.4f, 1.0f};
   static constexpr eng::Color Warning{1.0f, 0.55f, 0.2f, 1.0f};
+  // A battle's outcome and a record beaten.
+  static constexpr eng::Color Victory{1.0f, 0.84f, 0.25f, 1.0f};
+  static constexpr eng::Color Defeat{0.7f, 0.75f, 0.85f, 1.0f};
   // Dark text on a light surface (an input field, a chip).
   static constexpr eng::Color InkOnLight{0.1f, 0.1f, 0.12f, 1.0f};
   static constexpr eng::Color Placeholder{0.5f, 0.5f, 0.55f, 1.0f};
@@ -91,6 +101,16 @@ struct Palette {
   static constexpr eng::Color BadgeDot{0.9f, 0.15f, 0.15f, 1.0f};
   static constexpr eng::Color GuideGlow{1.0f, 0.92f, 0.3f, 0.55f};
   static constexpr eng::Color GaugeFill{1.0f, 0.75f, 0.2f, 1.0f};
+  // A mission's progress, and a battle's attack, defence and healing totals.
+  static constexpr eng::Color Progress{0.3f, 0.8f, 0.45f, 1.0f};
+  static constexpr eng::Color AttackStat{0.9f, 0.35f, 0.3f, 1.0f};
+  static constexpr eng::Color DefenseStat{0.35f, 0.6f, 0.95f, 1.0f};
+  static constexpr eng::Color HealStat{0.4f, 0.85f, 0.45f, 1.0f};
+  // Behind what a box gave, and a bonus on a product.
+  static constexpr eng::Color RewardGlow{1.0f, 0.85f, 0.3f, 0.35f};
+  static constexpr eng::Color Bonus{0.9f, 0.25f, 0.3f, 1.0f};
+  // The player's own name over their avatar (#00FFFF).
+  static constexpr eng::Color OwnName{0.0f, 1.0f, 1.0f, 1.0f};
   // The player's own place on a track or list.
   static constexpr eng::Color Marker{1.0f, 0.95f, 0.6f, 1.0f};
 

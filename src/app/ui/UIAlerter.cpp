@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "protocol/ResponseCodeNames.h"
 
 namespace {
@@ -87,7 +89,14 @@ void UIAlerter::ShowToast(const std::string& text) {
   eng::Transform& transform = toast->GetTransform();
   transform.SetLocalPosition(eng::Vector3::zero);
   transform.SetLocalScale(eng::Vector3::one);
-  if (eng::Text* label = toast->GetComponentInChildren<eng::Text>(true)) label->SetText(text);
+  if (eng::Text* label = toast->GetComponentInChildren<eng::Text>(true)) {
+    label->SetText(text);
+    // As wide as its text, so a short one covers little of what lies beneath.
+    if (auto* rect = toast->GetComponent<eng::RectTransform>()) {
+      const float width = std::min(ToastWidth, label->PreferredWidth() + 2.0f * ToastPadding);
+      rect->SetSizeDelta({std::max(width, ToastHeight * 4.0f), rect->SizeDelta().y});
+    }
+  }
 
   eng::Sequence sequence = eng::Tweens::NewSequence();
   sequence.Append(eng::Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.25f, 1, 1.0f))
@@ -112,12 +121,14 @@ void UIAlerter::ShowToast(const std::string& text) {
 void UIAlerter::RegisterTemplate() {
   eng::Template::Register(std::string(TemplateName), [](eng::GameObject& root) {
     auto& rect = root.AddComponent<eng::RectTransform>();
-    rect.SetSizeDelta({1100.0f, 110.0f});
+    rect.SetSizeDelta({ToastWidth, ToastHeight});
     root.AddComponent<eng::CanvasGroup>().SetBlocksRaycasts(false);
-    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 110.0f},
+    eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {ToastWidth, ToastHeight},
                                            Palette::Toast);
+    panel.Rect().Stretch();
     panel.SetRaycastTarget(false);
-    eng::Text& label = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {1060.0f, 100.0f}, 38.0f);
+    eng::Text& label = UIPopupLook::Label(panel.GetTransform(), "Text", {}, {}, 38.0f);
+    ScreenZones::Inset(label.Rect(), ToastPadding, ToastPadding, 5.0f, 5.0f);
     label.SetOutlineWidth(2.0f);
   });
 }

@@ -19,6 +19,10 @@ class UIAlerter : public eng::Component {
  public:
   static constexpr std::string_view TemplateName = "UI/Toast";
   static constexpr double Interval = 0.5;
+  // The built-in toast's size.
+  static constexpr float ToastWidth = 1100.0f;
+  static constexpr float ToastHeight = 110.0f;
+  static constexpr float ToastPadding = 30.0f;
 
   // A fade group with a text somewhere below it; the built-in "UI/Toast" when not set.
   std::shared_ptr<const eng::Template> toastTemplate;

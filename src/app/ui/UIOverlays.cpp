@@ -1,6 +1,7 @@
 #include "app/ui/UIOverlays.h"
 
 #include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UILoading.h"
@@ -41,6 +42,11 @@ void UIOverlays::RegisterTemplates() {
 void UIOverlays::Build() {
   Layer("Popups", eng::CanvasOrder::Popups).GetGameObject().AddComponent<UIPopupManager>();
   Layer("Banners", eng::CanvasOrder::Banners).GetGameObject().AddComponent<UINotificationManager>();
-  Layer("Toasts", eng::CanvasOrder::Toasts).GetGameObject().AddComponent<UIAlerter>();
+  // Toasts rise from just above the bottom bar, in the low band of the lobby's ground where only
+  // feet stand: the balloons over the avatars' heads stay clear of them.
+  eng::RectTransform& toasts = Layer("Toasts", eng::CanvasOrder::Toasts);
+  ScreenZones::Inset(toasts, 0.0f, 0.0f, ScreenZones::Height - ScreenZones::BottomBarHeight - ScreenZones::Gap - UIAlerter::ToastHeight,
+                     ScreenZones::BottomBarHeight + ScreenZones::Gap);
+  toasts.GetGameObject().AddComponent<UIAlerter>();
   UILoading::Create(Layer("Blockers", eng::CanvasOrder::Blockers).GetTransform());
 }

@@ -1,5 +1,7 @@
 #include "app/ui/UIPopupManager.h"
 
+#include <SDL.h>
+
 #include <stdexcept>
 
 #include "foundation/events/EventBus.h"
@@ -7,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -113,4 +116,35 @@ void UIPopupManager::CloseAll() {
   for (std::size_t i = 0; i < self.ChildCount(); ++i) {
     if (UIPopup* popup = self.GetChild(i).GetGameObject().GetComponent<UIPopup>()) popup->Close();
   }
+}
+
+UIPopup* UIPopupManager::TopPopup() const {
+  const eng::Transform& self = GetTransform();
+  for (std::size_t i = self.ChildCount(); i-- > 0;) {
+    UIPopup* popup = self.GetChild(i).GetGameObject().GetComponent<UIPopup>();
+    if (popup && !popup->IsClosed()) return popup;
+  }
+  return nullptr;
+}
+
+void UIPopupManager::Update() {
+  eng::EventSystem& events = eng::EventSystem::Current();
+  eng::GameObject* selected = events.CurrentSelectedGameObject();
+  const bool ours = selected && selected->GetTransform().IsChildOf(GetTransform());
+  if (TopPopup()) {
+    if (ours) return;
+    if (selected) _keyboardBefore = selected;
+    events.SetSelectedGameObject(&GetGameObject());
+  } else if (ours || (!selected && _keyboardBefore)) {
+    // The tap on a popup's last button drops the focus, so nothing may hold the keys by now.
+    events.SetSelectedGameObject(_keyboardBefore.Get());
+    _keyboardBefore.Reset();
+  } else {
+    _keyboardBefore.Reset();
+  }
+}
+
+void UIPopupManager::OnKeyDown(int key, int /*modifiers*/) {
+  if (key != SDLK_ESCAPE) return;
+  if (UIPopup* top = TopPopup()) top->CloseByBackground();
 }

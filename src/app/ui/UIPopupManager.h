@@ -11,14 +11,20 @@
 #include "foundation/events/GameEvent.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/EventHandlers.h"
 
 // Makes popups from their templates ("Popup/" + the class name) as its own children, keeps at
 // most one open popup per class, and closes them all when the view changes or the connection
 // drops. One per scene.
 //
+// While a popup is open the keyboard is the popups': Escape does to the top popup what a tap on
+// its background does, so a popup that waits for an answer outlasts it. An input field inside a
+// popup keeps the keys while it is being typed in; whatever held the keys before gets them back
+// once the last popup has closed.
+//
 // A popup class derives from UIPopup and names its template with
 //   static constexpr std::string_view ClassName = "UIMessagePopup";
-class UIPopupManager : public eng::Component {
+class UIPopupManager : public eng::Component, public eng::IKeyboardHandler {
  public:
   static constexpr std::string_view TemplatePrefix = "Popup/";
   static constexpr std::string_view BackgroundTemplate = "Popup/UIPopupBackground";
@@ -60,6 +66,13 @@ class UIPopupManager : public eng::Component {
 
   void CloseAll();
 
+  // The open popup drawn over the others; null when none is open.
+  UIPopup* TopPopup() const;
+
+  void OnKeyDown(int key, int modifiers) override;
+  void OnTextInput(const std::string& /*text*/) override {}
+  void OnTextEditing(const std::string& /*composition*/, int /*cursor*/) override {}
+
   static std::string TemplatePath(std::string_view className) {
     return std::string(TemplatePrefix) + std::string(className);
   }
@@ -67,6 +80,7 @@ class UIPopupManager : public eng::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
 
  private:
   UIPopup* FindOpen(const std::type_info& type) const;
@@ -78,6 +92,8 @@ class UIPopupManager : public eng::Component {
   std::map<std::string, std::shared_ptr<const eng::Template>, std::less<>> _templates;
   std::shared_ptr<const eng::Template> _backgroundTemplate;
   EventSubscriptions _listeners;
+  // What held the keyboard when the first popup took it.
+  eng::Handle<eng::GameObject> _keyboardBefore;
 
   static inline eng::Handle<UIPopupManager> _instance;
 };

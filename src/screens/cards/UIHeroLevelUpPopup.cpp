@@ -1,5 +1,6 @@
 #include "screens/cards/UIHeroLevelUpPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -117,7 +118,7 @@ void UIHeroLevelUpPopup::RegisterTemplate() {
       before = ResultLook::Label(rect.GetTransform(), "Before", {10.0f, 0.0f}, {120.0f, 60.0f}, 36.0f);
       ResultLook::Label(rect.GetTransform(), "Arrow", {90.0f, 0.0f}, {40.0f, 60.0f}, 36.0f, ">");
       after = ResultLook::Label(rect.GetTransform(), "After", {170.0f, 0.0f}, {120.0f, 60.0f}, 36.0f);
-      after->SetColor(eng::Color(0.45f, 0.95f, 0.45f, 1.0f));
+      after->SetColor(Palette::Able);
     };
     row("LevelRow", "CONTEXT_LEVEL", 130.0f, popup.levelRoot, popup.beforeLevelText, popup.afterLevelText);
     row("AttackRow", "CONTEXT_ATTACK", 20.0f, popup.attackRoot, popup.beforeAttackText, popup.afterAttackText);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
@@ -213,7 +214,7 @@ void UISetPreferredCardsPopup::RegisterTemplate() {
                                             popup.cardSelected, popup.cardDeselected, texts.Get("CONTEXT_OBTAINABLE_CARDS_EMPTY"));
     popup.ownedCardText = UIPopupLook::Label(body, "OwnedCount", {500.0f, 440.0f}, {300.0f, 60.0f}, 32.0f);
     UIPopupLook::TextButton(body, "Sort", {740.0f, 440.0f}, {200.0f, 64.0f}, texts.Get("CONTEXT_SORT"),
-                            eng::Color(0.25f, 0.35f, 0.55f, 1.0f), [self] {
+                            Palette::Secondary, [self] {
                               if (self) self->OnClickSort();
                             });
     UIPopupLook::TextButton(body, "Close", {-560.0f, -420.0f}, {300.0f, 80.0f}, texts.Get("CONTEXT_CONFIRM"),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gfx/Color.h"
+#include "app/ui/Palette.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
 
@@ -12,5 +13,5 @@ class ScrollGrid {
  public:
   static eng::RectTransform& Create(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                     eng::Vector2 size, eng::Vector2 cell, int columns, float spacing = 20.0f,
-                                    eng::Color background = eng::Color(0.0f, 0.0f, 0.0f, 0.25f));
+                                    eng::Color background = Palette::Inset);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -72,7 +73,7 @@ void UILootBoxGuidePopup::RegisterTemplate() {
     int tier = 1;
     for (const TierLabels& labels : popup.Tiers()) {
       const std::string row = "T" + std::to_string(tier);
-      UIPopupLook::Panel(body, row, {0.0f, y}, {1000.0f, 100.0f}, eng::Color(0.18f, 0.2f, 0.28f, 1.0f))
+      UIPopupLook::Panel(body, row, {0.0f, y}, {1000.0f, 100.0f}, Palette::Panel)
           .SetRaycastTarget(false);
       eng::Text& title = ResultLook::Label(body, row + "Title", {-230.0f, y + 20.0f}, {520.0f, 56.0f}, 36.0f);
       title.SetAlignment(eng::TextAnchor::MiddleLeft);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
@@ -187,13 +188,13 @@ void UILootBoxOpenResultPopup::RegisterTemplate() {
 
     eng::GameObject& gold = eng::UIBuilder::CreateRect("Gold", body, {0.0f, -270.0f}, {600.0f, 90.0f}).GetGameObject();
     eng::Image& glow = eng::UIBuilder::CreateImage("GoldFx", body, {0.0f, -270.0f}, {640.0f, 110.0f},
-                                                   eng::Color(1.0f, 0.85f, 0.3f, 0.35f));
+                                                   Palette::RewardGlow);
     glow.SetRaycastTarget(false);
     popup.goldFx = glow.GetGameObject();
     ResultLook::Label(gold.GetTransform(), "GoldTitle", {-170.0f, 0.0f}, {240.0f, 80.0f}, 44.0f,
                       texts.Get("CONTEXT_GOLD"));
     popup.goldRewardText = ResultLook::Label(gold.GetTransform(), "GoldReward", {120.0f, 0.0f}, {320.0f, 80.0f}, 48.0f);
-    popup.goldRewardText->SetColor(eng::Color(1.0f, 0.85f, 0.3f, 1.0f));
+    popup.goldRewardText->SetColor(Palette::Gold);
     popup.goldObjRoot = gold;
 
     popup.againButton = UIPopupLook::TextButton(body, "Again", {-240.0f, -380.0f}, {400.0f, 100.0f},

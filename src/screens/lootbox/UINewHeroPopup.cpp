@@ -1,5 +1,6 @@
 #include "screens/lootbox/UINewHeroPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -54,7 +55,7 @@ void UINewHeroPopup::RegisterTemplate() {
     popup.tierText = ResultLook::Label(body, "Tier", {-260.0f, 300.0f}, {160.0f, 70.0f}, 48.0f);
 
     eng::Image& nameBg = eng::UIBuilder::CreateImage("NameBg", body, {0.0f, -230.0f}, {640.0f, 90.0f},
-                                                     eng::Color(0.3f, 0.3f, 0.3f, 1.0f));
+                                                     Palette::Row);
     nameBg.SetRaycastTarget(false);
     popup.nameBgImage = nameBg;
     popup.nameText = ResultLook::Label(nameBg.GetTransform(), "Name", {}, {620.0f, 80.0f}, 48.0f);

@@ -1,5 +1,6 @@
 #include "screens/mail/UIMailListItem.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "platform/engine/GameObject.h"
@@ -22,14 +23,11 @@ void UIMailListItem::OnClick() { UIMailPopup::Show(_source); }
 namespace {
 
 constexpr eng::Vector2 RowSize{1100.0f, 130.0f};
-const eng::Color RowColor{0.2f, 0.24f, 0.34f, 1.0f};
-const eng::Color SenderColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color ExpireColor{1.0f, 0.8f, 0.45f, 1.0f};
 
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, RowSize);
   // The row's panel takes the taps for the item.
-  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, RowColor);
+  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, Palette::Row);
   panel.Rect().Stretch();
   auto& item = root.AddComponent<UIMailListItem>();
 
@@ -38,11 +36,11 @@ void Build(eng::GameObject& root) {
   title.SetHorizontalOverflow(eng::Text::HorizontalWrap::Overflow);
   item.titleText = title;
   eng::Text& sender =
-      UIPopupLook::Label(root.GetTransform(), "Sender", {-160.0f, -32.0f}, {740.0f, 44.0f}, 30.0f, SenderColor);
+      UIPopupLook::Label(root.GetTransform(), "Sender", {-160.0f, -32.0f}, {740.0f, 44.0f}, 30.0f, Palette::Caption);
   sender.SetAlignment(eng::TextAnchor::MiddleLeft);
   item.senderText = sender;
   eng::Text& expire =
-      UIPopupLook::Label(root.GetTransform(), "ExpireTime", {380.0f, 0.0f}, {300.0f, 50.0f}, 28.0f, ExpireColor);
+      UIPopupLook::Label(root.GetTransform(), "ExpireTime", {380.0f, 0.0f}, {300.0f, 50.0f}, 28.0f, Palette::Points);
   expire.SetAlignment(eng::TextAnchor::MiddleRight);
   item.expireTimeText = expire;
 }

@@ -1,5 +1,6 @@
 #include "screens/mail/UIMailPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/localization/Localization.h"
@@ -34,10 +35,6 @@ void UIMailPopup::OnClickReceive() {
 
 namespace {
 
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color ExpireColor{1.0f, 0.8f, 0.45f, 1.0f};
-const eng::Color MessageBackColor{0.0f, 0.0f, 0.0f, 0.25f};
-
 }  // namespace
 
 void UIMailPopup::RegisterTemplate() {
@@ -53,16 +50,16 @@ void UIMailPopup::RegisterTemplate() {
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {1100.0f, 900.0f});
     eng::Transform& body = panel.GetTransform();
     popup.titleText = UIPopupLook::Label(body, "Title", {0.0f, 380.0f}, {1000.0f, 80.0f}, 52.0f, UIPopupLook::TitleColor);
-    eng::Text& sender = UIPopupLook::Label(body, "Sender", {-200.0f, 300.0f}, {560.0f, 50.0f}, 32.0f, CaptionColor);
+    eng::Text& sender = UIPopupLook::Label(body, "Sender", {-200.0f, 300.0f}, {560.0f, 50.0f}, 32.0f, Palette::Caption);
     sender.SetAlignment(eng::TextAnchor::MiddleLeft);
     popup.senderText = sender;
     eng::Text& received =
-        UIPopupLook::Label(body, "ReceiveTime", {300.0f, 300.0f}, {380.0f, 50.0f}, 30.0f, CaptionColor);
+        UIPopupLook::Label(body, "ReceiveTime", {300.0f, 300.0f}, {380.0f, 50.0f}, 30.0f, Palette::Caption);
     received.SetAlignment(eng::TextAnchor::MiddleRight);
     popup.receiveTimeText = received;
 
     eng::Image& messageBack = eng::UIBuilder::CreateImage("MessageBack", body, {0.0f, 95.0f}, {1000.0f, 330.0f},
-                                                          MessageBackColor);
+                                                          Palette::Inset);
     messageBack.SetRaycastTarget(false);
     eng::Text& message = UIPopupLook::Label(messageBack.GetTransform(), "Message", {}, {960.0f, 300.0f}, 36.0f);
     message.SetAlignment(eng::TextAnchor::UpperLeft);
@@ -70,7 +67,7 @@ void UIMailPopup::RegisterTemplate() {
 
     popup.attachmentList = UIRewardList::Create(body, {0.0f, -165.0f}, {1000.0f, 210.0f});
     popup.expireTimeText =
-        UIPopupLook::Label(body, "ExpireTime", {0.0f, -290.0f}, {1000.0f, 44.0f}, 30.0f, ExpireColor);
+        UIPopupLook::Label(body, "ExpireTime", {0.0f, -290.0f}, {1000.0f, 44.0f}, 30.0f, Palette::Points);
 
     UIPopupLook::TextButton(body, "Receive", {0.0f, -370.0f}, {420.0f, 100.0f}, texts.Get("CONTEXT_MAIL_RECEIVE"),
                             UIPopupLook::ConfirmColor, [self] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/Session.h"
@@ -35,29 +36,25 @@ void UIEventMissionListItem::OnSelected(UIListItem& chosen) {
 namespace {
 
 constexpr eng::Vector2 RowSize{400.0f, 120.0f};
-const eng::Color SelectedColor{0.3f, 0.55f, 0.95f, 1.0f};
-const eng::Color DeselectedColor{0.22f, 0.25f, 0.33f, 1.0f};
-const eng::Color BadgeColor{0.95f, 0.25f, 0.2f, 1.0f};
-const eng::Color DimTextColor{0.7f, 0.75f, 0.85f, 1.0f};
 
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, RowSize);
   auto& item = root.AddComponent<UIEventMissionListItem>();
   eng::Transform& body = root.GetTransform();
   // Takes the taps for the item.
-  eng::UIBuilder::CreateImage("Hit", body, {}, RowSize, eng::Color(0.0f, 0.0f, 0.0f, 0.0f)).Rect().Stretch();
+  eng::UIBuilder::CreateImage("Hit", body, {}, RowSize, Palette::Clear).Rect().Stretch();
 
-  eng::Image& on = UIPopupLook::Panel(body, "Selected", {}, RowSize, SelectedColor);
+  eng::Image& on = UIPopupLook::Panel(body, "Selected", {}, RowSize, Palette::TabOn);
   on.SetRaycastTarget(false);
   item.eventNameText.emplace_back(UIPopupLook::Label(on.GetTransform(), "Name", {}, RowSize, 36.0f));
-  eng::Image& off = UIPopupLook::Panel(body, "Deselected", {}, RowSize, DeselectedColor);
+  eng::Image& off = UIPopupLook::Panel(body, "Deselected", {}, RowSize, Palette::TabOff);
   off.SetRaycastTarget(false);
-  item.eventNameText.emplace_back(UIPopupLook::Label(off.GetTransform(), "Name", {}, RowSize, 34.0f, DimTextColor));
+  item.eventNameText.emplace_back(UIPopupLook::Label(off.GetTransform(), "Name", {}, RowSize, 34.0f, Palette::Caption));
   item.selected = &on.GetGameObject();
   item.deselected = &off.GetGameObject();
   on.GetGameObject().SetActive(false);
 
-  eng::Image& dot = eng::UIBuilder::CreateImage("Badge", body, {180.0f, 40.0f}, {30.0f, 30.0f}, BadgeColor);
+  eng::Image& dot = eng::UIBuilder::CreateImage("Badge", body, {180.0f, 40.0f}, {30.0f, 30.0f}, Palette::BadgeDot);
   dot.SetRaycastTarget(false);
   item.badge = &dot.GetGameObject();
   dot.GetGameObject().SetActive(false);

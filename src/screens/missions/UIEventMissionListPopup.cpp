@@ -1,5 +1,6 @@
 #include "screens/missions/UIEventMissionListPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -65,10 +66,6 @@ void UIEventMissionListPopup::BindMissions(const EventMissionData& event) {
 
 namespace {
 
-const eng::Color InfoBackColor{0.0f, 0.0f, 0.0f, 0.3f};
-const eng::Color ClosedColor{0.0f, 0.0f, 0.0f, 0.6f};
-const eng::Color TimeColor{1.0f, 0.8f, 0.45f, 1.0f};
-
 }  // namespace
 
 void UIEventMissionListPopup::RegisterTemplate() {
@@ -95,7 +92,7 @@ void UIEventMissionListPopup::RegisterTemplate() {
     popup.eventMissionList = eventList;
 
     // The chosen event, at the top right.
-    eng::Image& bg = eng::UIBuilder::CreateImage("EventInfo", body, {230.0f, 250.0f}, {1200.0f, 260.0f}, InfoBackColor);
+    eng::Image& bg = eng::UIBuilder::CreateImage("EventInfo", body, {230.0f, 250.0f}, {1200.0f, 260.0f}, Palette::Inset);
     bg.SetRaycastTarget(false);
     auto& info = bg.GetGameObject().AddComponent<UIEventMissionInfo>();
     info.bgImage = bg;
@@ -108,10 +105,10 @@ void UIEventMissionListPopup::RegisterTemplate() {
     eng::Text& name = UIPopupLook::Label(bg.GetTransform(), "Name", {120.0f, 50.0f}, {880.0f, 80.0f}, 52.0f);
     name.SetOutlineWidth(2.0f);
     info.eventNameText = name;
-    eng::Text& end = UIPopupLook::Label(bg.GetTransform(), "EndTime", {120.0f, -50.0f}, {880.0f, 50.0f}, 34.0f, TimeColor);
+    eng::Text& end = UIPopupLook::Label(bg.GetTransform(), "EndTime", {120.0f, -50.0f}, {880.0f, 50.0f}, 34.0f, Palette::Points);
     end.SetOutlineWidth(2.0f);
     info.endTimeText = end;
-    eng::Image& closed = eng::UIBuilder::CreateImage("Closed", bg.GetTransform(), {}, {1200.0f, 260.0f}, ClosedColor);
+    eng::Image& closed = eng::UIBuilder::CreateImage("Closed", bg.GetTransform(), {}, {1200.0f, 260.0f}, Palette::Dim);
     closed.SetRaycastTarget(false);
     eng::Text& start = UIPopupLook::Label(closed.GetTransform(), "StartTime", {120.0f, 40.0f}, {880.0f, 60.0f}, 40.0f);
     info.startTimeText = start;

@@ -1,5 +1,6 @@
 #include "screens/missions/UIMissionListItem.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/Localization.h"
@@ -61,15 +62,10 @@ void UIMissionListItem::OnClick() {
 namespace {
 
 constexpr eng::Vector2 RowSize{1100.0f, 170.0f};
-const eng::Color RowColor{0.2f, 0.24f, 0.34f, 1.0f};
-const eng::Color GaugeBackColor{0.08f, 0.09f, 0.13f, 1.0f};
-const eng::Color GaugeColor{0.3f, 0.8f, 0.45f, 1.0f};
-const eng::Color CompletableColor{0.95f, 0.65f, 0.15f, 1.0f};
-const eng::Color CompletedColor{0.0f, 0.0f, 0.0f, 0.55f};
 
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, RowSize);
-  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, RowColor);
+  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, Palette::Row);
   panel.Rect().Stretch();
   auto& item = root.AddComponent<UIMissionListItem>();
   eng::Transform& body = root.GetTransform();
@@ -78,9 +74,9 @@ void Build(eng::GameObject& root) {
   eng::Text& desc = UIPopupLook::Label(body, "Desc", {-200.0f, 40.0f}, {640.0f, 56.0f}, 38.0f);
   desc.SetAlignment(eng::TextAnchor::MiddleLeft);
   item.descText = desc;
-  eng::UIBuilder::CreateImage("GaugeBack", body, {-200.0f, -30.0f}, {640.0f, 40.0f}, GaugeBackColor)
+  eng::UIBuilder::CreateImage("GaugeBack", body, {-200.0f, -30.0f}, {640.0f, 40.0f}, Palette::Gauge)
       .SetRaycastTarget(false);
-  eng::Image& gauge = eng::UIBuilder::CreateImage("Gauge", body, {-200.0f, -30.0f}, {640.0f, 40.0f}, GaugeColor);
+  eng::Image& gauge = eng::UIBuilder::CreateImage("Gauge", body, {-200.0f, -30.0f}, {640.0f, 40.0f}, Palette::Progress);
   gauge.SetType(eng::Image::Type::Filled);
   gauge.SetFillMethod(eng::Image::FillMethod::Horizontal);
   gauge.SetRaycastTarget(false);
@@ -95,12 +91,12 @@ void Build(eng::GameObject& root) {
   item.rewardList = rewards;
 
   eng::Image& completable =
-      UIPopupLook::Panel(body, "Completable", {330.0f, -55.0f}, {300.0f, 50.0f}, CompletableColor);
+      UIPopupLook::Panel(body, "Completable", {330.0f, -55.0f}, {300.0f, 50.0f}, Palette::Action);
   completable.SetRaycastTarget(false);
   UIPopupLook::Label(completable.GetTransform(), "Label", {}, {300.0f, 50.0f}, 30.0f)
       .SetText(texts.Get("CONTEXT_MISSION_COMPLETABLE"));
   item.completableStateObj = &completable.GetGameObject();
-  eng::Image& completed = eng::UIBuilder::CreateImage("Completed", body, {}, RowSize, CompletedColor);
+  eng::Image& completed = eng::UIBuilder::CreateImage("Completed", body, {}, RowSize, Palette::Done);
   completed.Rect().Stretch();
   completed.SetRaycastTarget(false);
   UIPopupLook::Label(completed.GetTransform(), "Label", {}, {600.0f, 70.0f}, 48.0f)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/hud/UIBadge.h"
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/widgets/UITabItem.h"
@@ -24,18 +25,14 @@ void UIMissionPopup::OnEnable() {
 
 namespace {
 
-const eng::Color TabOnColor{0.3f, 0.55f, 0.95f, 1.0f};
-const eng::Color TabOffColor{0.22f, 0.25f, 0.33f, 1.0f};
-const eng::Color CaptionColor{1.0f, 0.8f, 0.45f, 1.0f};
-
 void TabButton(eng::Transform& row, int type, eng::Vector2 position, const std::string& label, BadgeType badge) {
   constexpr eng::Vector2 size{360.0f, 90.0f};
   eng::RectTransform& button = eng::UIBuilder::CreateRect("Tab" + std::to_string(type), row, position, size);
   // The whole button takes the tap.
-  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
-  eng::Image& on = UIPopupLook::Panel(button.GetTransform(), "On", {}, size, TabOnColor);
+  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, Palette::Clear);
+  eng::Image& on = UIPopupLook::Panel(button.GetTransform(), "On", {}, size, Palette::TabOn);
   on.SetRaycastTarget(false);
-  eng::Image& off = UIPopupLook::Panel(button.GetTransform(), "Off", {}, size, TabOffColor);
+  eng::Image& off = UIPopupLook::Panel(button.GetTransform(), "Off", {}, size, Palette::TabOff);
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 38.0f).SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
@@ -79,7 +76,7 @@ void UIMissionPopup::RegisterTemplate() {
 
     auto& daily = AddPage<UIDailyMissionTab>(body, "DailyPage", DailyTab, {0.0f, -90.0f}, {1160.0f, 640.0f});
     eng::Text& refresh =
-        UIPopupLook::Label(daily.GetTransform(), "RefreshTime", {0.0f, 250.0f}, {1100.0f, 50.0f}, 32.0f, CaptionColor);
+        UIPopupLook::Label(daily.GetTransform(), "RefreshTime", {0.0f, 250.0f}, {1100.0f, 50.0f}, 32.0f, Palette::Points);
     daily.remainedDailyRecordRefreshTime = refresh;
     auto& normal = AddPage<UINormalMissionTab>(body, "NormalPage", NormalTab, {0.0f, -60.0f}, {1160.0f, 700.0f});
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
@@ -55,15 +56,15 @@ void UICustomBattleInvitePopup::RegisterTemplate() {
     const Localization& texts = Localization::Current();
 
     eng::Image& field = eng::UIBuilder::CreateImage("InputTarget", body, {0.0f, 30.0f}, {760.0f, 100.0f},
-                                                    eng::Color(0.95f, 0.95f, 0.97f, 1.0f));
+                                                    Palette::InputField);
     eng::Text& typed = eng::UIBuilder::CreateText("Text", field.GetTransform(), {}, {720.0f, 90.0f}, "", 40.0f,
-                                                  eng::Color(0.1f, 0.1f, 0.12f, 1.0f));
+                                                  Palette::InkOnLight);
     typed.SetAlignment(eng::TextAnchor::MiddleLeft);
     typed.SetRaycastTarget(false);
     eng::Text& placeholder =
         eng::UIBuilder::CreateText("Placeholder", field.GetTransform(), {}, {720.0f, 90.0f},
                                    texts.Get("CONTEXT_CUSTOM_BATTLE_INVITE_PLACEHOLDER"), 40.0f,
-                                   eng::Color(0.5f, 0.5f, 0.55f, 1.0f));
+                                   Palette::Placeholder);
     placeholder.SetAlignment(eng::TextAnchor::MiddleLeft);
     placeholder.SetRaycastTarget(false);
     eng::InputField& input = field.GetGameObject().AddComponent<eng::InputField>();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hud/UITutorialGuide.h"
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIErrorMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
@@ -146,15 +147,6 @@ void UIGameModePopup::OnCoopPlayCountChanged(int /*playCount*/) { Refresh(); }
 
 namespace {
 
-const eng::Color PvpColor{0.85f, 0.3f, 0.25f, 1.0f};
-const eng::Color CoopColor{0.25f, 0.62f, 0.4f, 1.0f};
-const eng::Color CustomColor{0.55f, 0.4f, 0.8f, 1.0f};
-const eng::Color PracticeColor{0.3f, 0.5f, 0.85f, 1.0f};
-const eng::Color AdColor{0.95f, 0.65f, 0.15f, 1.0f};
-const eng::Color GaugeBackColor{0.08f, 0.09f, 0.13f, 1.0f};
-const eng::Color GaugeColor{1.0f, 0.8f, 0.2f, 1.0f};
-const eng::Color CaptionColor{0.75f, 0.78f, 0.85f, 1.0f};
-
 }  // namespace
 
 void UIGameModePopup::RegisterTemplate() {
@@ -172,13 +164,13 @@ void UIGameModePopup::RegisterTemplate() {
     // Ranked battles, with the coin charge they spend.
     constexpr float left = -340.0f;
     eng::Button& pvp = UIPopupLook::TextButton(body, "Pvp", {left, 190.0f}, {600.0f, 170.0f},
-                                               texts.Get("CONTEXT_GAME_MODE_PVP"), PvpColor, on(&UIGameModePopup::OnClickPvp));
+                                               texts.Get("CONTEXT_GAME_MODE_PVP"), Palette::PvpMode, on(&UIGameModePopup::OnClickPvp));
     UITutorialGuide::Place(pvp.GetTransform(), TutorialType::Dual, {620.0f, 190.0f});
-    UIPopupLook::Label(body, "CoinCaption", {left, 70.0f}, {600.0f, 50.0f}, 32.0f, CaptionColor)
+    UIPopupLook::Label(body, "CoinCaption", {left, 70.0f}, {600.0f, 50.0f}, 32.0f, Palette::Caption)
         .SetText(texts.Get("CONTEXT_GAME_MODE_COIN_CHARGE"));
-    eng::UIBuilder::CreateImage("CoinGaugeBack", body, {left, 15.0f}, {520.0f, 50.0f}, GaugeBackColor)
+    eng::UIBuilder::CreateImage("CoinGaugeBack", body, {left, 15.0f}, {520.0f, 50.0f}, Palette::Gauge)
         .SetRaycastTarget(false);
-    eng::Image& gauge = eng::UIBuilder::CreateImage("CoinGauge", body, {left, 15.0f}, {520.0f, 50.0f}, GaugeColor);
+    eng::Image& gauge = eng::UIBuilder::CreateImage("CoinGauge", body, {left, 15.0f}, {520.0f, 50.0f}, Palette::GaugeFill);
     gauge.SetType(eng::Image::Type::Filled);
     gauge.SetFillMethod(eng::Image::FillMethod::Horizontal);
     gauge.SetRaycastTarget(false);
@@ -187,28 +179,28 @@ void UIGameModePopup::RegisterTemplate() {
     coin.SetOutlineWidth(2.0f);
     popup.coinText = coin;
     UIPopupLook::TextButton(body, "ChargeCoin", {left, -95.0f}, {440.0f, 100.0f},
-                            texts.Get("CONTEXT_GAME_MODE_CHARGE_COIN"), AdColor, on(&UIGameModePopup::OnClickChargeCoin));
+                            texts.Get("CONTEXT_GAME_MODE_CHARGE_COIN"), Palette::WatchAd, on(&UIGameModePopup::OnClickChargeCoin));
     popup.coinChargeAdViewCountText =
-        UIPopupLook::Label(body, "CoinChargeAdViewCount", {left, -175.0f}, {440.0f, 50.0f}, 30.0f, CaptionColor);
+        UIPopupLook::Label(body, "CoinChargeAdViewCount", {left, -175.0f}, {440.0f, 50.0f}, 30.0f, Palette::Caption);
 
     // Cooperative battles, with the plays that still give rewards today.
     constexpr float right = 340.0f;
     UIPopupLook::TextButton(body, "Coop", {right, 190.0f}, {600.0f, 170.0f}, texts.Get("CONTEXT_GAME_MODE_COOP"),
-                            CoopColor, on(&UIGameModePopup::OnClickCoop));
+                            Palette::CoopMode, on(&UIGameModePopup::OnClickCoop));
     popup.coopPlayCount = UIPopupLook::Label(body, "CoopPlayCount", {right, 40.0f}, {600.0f, 60.0f}, 34.0f);
     UIPopupLook::TextButton(body, "ChargeCoopPlayCount", {right, -95.0f}, {440.0f, 100.0f},
-                            texts.Get("CONTEXT_GAME_MODE_CHARGE_COOP"), AdColor,
+                            texts.Get("CONTEXT_GAME_MODE_CHARGE_COOP"), Palette::WatchAd,
                             on(&UIGameModePopup::OnClickChargeCoopPlayCount));
     popup.coopPlayAdViewCountText =
-        UIPopupLook::Label(body, "CoopPlayAdViewCount", {right, -175.0f}, {440.0f, 50.0f}, 30.0f, CaptionColor);
+        UIPopupLook::Label(body, "CoopPlayAdViewCount", {right, -175.0f}, {440.0f, 50.0f}, 30.0f, Palette::Caption);
 
     // Battles that move no league points: against a friend, or a practice against the bot.
     UIPopupLook::TextButton(body, "CreateCustom", {left, -310.0f}, {600.0f, 110.0f},
-                            texts.Get("CONTEXT_GAME_MODE_CUSTOM"), CustomColor, on(&UIGameModePopup::OnClickCreateCustom));
+                            texts.Get("CONTEXT_GAME_MODE_CUSTOM"), Palette::CustomMode, on(&UIGameModePopup::OnClickCreateCustom));
     UIPopupLook::TextButton(body, "Practice", {right, -310.0f}, {600.0f, 110.0f},
-                            texts.Get("CONTEXT_GAME_MODE_PRACTICE"), PracticeColor, on(&UIGameModePopup::OnClickPractice));
+                            texts.Get("CONTEXT_GAME_MODE_PRACTICE"), Palette::PracticeMode, on(&UIGameModePopup::OnClickPractice));
 
-    eng::Text& devTag = UIPopupLook::Label(body, "DevBuildTag", {560.0f, 370.0f}, {240.0f, 40.0f}, 24.0f, CaptionColor);
+    eng::Text& devTag = UIPopupLook::Label(body, "DevBuildTag", {560.0f, 370.0f}, {240.0f, 40.0f}, 24.0f, Palette::Caption);
     devTag.SetText(std::string("dev ") + eng::AppVersion);
     popup.hideObjectsInProduction.push_back(devTag.GetGameObject());
   });

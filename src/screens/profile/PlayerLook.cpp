@@ -1,5 +1,6 @@
 #include "screens/profile/PlayerLook.h"
 
+#include "app/ui/Palette.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/cards/UICardList.h"
@@ -7,13 +8,13 @@
 eng::InputField& PlayerLook::TextInput(eng::Transform& parent, const std::string& name, eng::Vector2 position,
                                        eng::Vector2 size, const std::string& placeholder, float fontSize) {
   const eng::Vector2 inner{size.x - 40.0f, size.y - 10.0f};
-  eng::Image& field = eng::UIBuilder::CreateImage(name, parent, position, size, eng::Color(0.95f, 0.95f, 0.97f, 1.0f));
+  eng::Image& field = eng::UIBuilder::CreateImage(name, parent, position, size, Palette::InputField);
   eng::Text& typed = eng::UIBuilder::CreateText("Text", field.GetTransform(), {}, inner, "", fontSize,
-                                                eng::Color(0.1f, 0.1f, 0.12f, 1.0f));
+                                                Palette::InkOnLight);
   typed.SetAlignment(eng::TextAnchor::MiddleLeft);
   typed.SetRaycastTarget(false);
   eng::Text& hint = eng::UIBuilder::CreateText("Placeholder", field.GetTransform(), {}, inner, placeholder, fontSize,
-                                               eng::Color(0.5f, 0.5f, 0.55f, 1.0f));
+                                               Palette::Placeholder);
   hint.SetAlignment(eng::TextAnchor::MiddleLeft);
   hint.SetRaycastTarget(false);
   eng::InputField& input = field.GetGameObject().AddComponent<eng::InputField>();
@@ -28,8 +29,8 @@ UICardList& PlayerLook::CardGrid(eng::Transform& parent, const std::string& name
                                  eng::Vector2 size, int columns) {
   eng::RectTransform& area = eng::UIBuilder::CreateRect(name, parent, position, size);
   auto& grid = area.GetGameObject().AddComponent<eng::GridLayoutGroup>();
-  grid.SetCellSize({200.0f, 260.0f});
-  grid.SetSpacing({20.0f, 20.0f});
+  grid.SetCellSize(GridCell);
+  grid.SetSpacing({GridSpacing, GridSpacing});
   grid.SetChildAlignment(eng::TextAnchor::UpperCenter);
   grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedColumnCount);
   grid.SetConstraintCount(columns);

@@ -1,5 +1,6 @@
 #include "screens/profile/UIEmoteListItem.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gfx/Sprite.h"
@@ -21,13 +22,12 @@ void UIEmoteListItem::Bind(const Core::Emote& emote) {
 namespace {
 
 constexpr eng::Vector2 CellSize{180.0f, 180.0f};
-const eng::Color CellColor{0.2f, 0.24f, 0.34f, 1.0f};
 
 void Build(eng::GameObject& root) {
   root.AddComponent<eng::RectTransform>().SetSizeDelta(CellSize);
   root.AddComponent<eng::CanvasGroup>();
   // The cell's panel takes the taps for the item.
-  UIPopupLook::Panel(root.GetTransform(), "Panel", {}, CellSize, CellColor).Rect().Stretch();
+  UIPopupLook::Panel(root.GetTransform(), "Panel", {}, CellSize, Palette::Row).Rect().Stretch();
   auto& item = root.AddComponent<UIEmoteListItem>();
   eng::Image& picture =
       eng::UIBuilder::CreateImage("Emote", root.GetTransform(), {}, {150.0f, 150.0f}, eng::Color::white);

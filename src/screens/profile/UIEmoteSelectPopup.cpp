@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UIPopupManager.h"
 #include "net/GameClient.h"
@@ -56,7 +57,7 @@ void UIEmoteSelectPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
     auto [popup, body] = ModePopupFrame<UIEmoteSelectPopup>::Build(root, {1000.0f, 700.0f}, "CONTEXT_EMOTE");
     eng::Image& view = eng::UIBuilder::CreateImage("EmoteList", body, {0.0f, -50.0f}, {900.0f, 520.0f},
-                                                   eng::Color(0.0f, 0.0f, 0.0f, 0.25f));
+                                                   Palette::Inset);
     eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", view.GetTransform());
     content.Stretch();
     auto& grid = content.GetGameObject().AddComponent<eng::GridLayoutGroup>();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/ui/Palette.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
@@ -70,12 +72,12 @@ void UIUserInfoPopup::Bind(const Protocol::GetUserInfoRes& info) {
 
 namespace {
 
-const eng::Color CaptionColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color PointColor{1.0f, 0.8f, 0.45f, 1.0f};
-
-eng::Text& Line(eng::Transform& body, const std::string& name, eng::Vector2 position, float width, float size,
+// A line of text pinned by its top-left corner to the panel's, so the rows stack from the title
+// down and the deck's grid keeps the room left below them.
+eng::Text& Line(eng::Transform& body, const std::string& name, eng::Vector2 topLeft, eng::Vector2 size, float fontSize,
                 eng::Color color = UIPopupLook::TextColor) {
-  eng::Text& label = UIPopupLook::Label(body, name, position, {width, size + 14.0f}, size, color);
+  eng::Text& label = UIPopupLook::Label(body, name, {}, {}, fontSize, color);
+  ScreenZones::Pin(label.Rect(), ScreenZones::TopLeft, {topLeft.x, -topLeft.y}, size);
   label.SetAlignment(eng::TextAnchor::MiddleLeft);
   return label;
 }
@@ -84,22 +86,41 @@ eng::Text& Line(eng::Transform& body, const std::string& name, eng::Vector2 posi
 
 void UIUserInfoPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {
-    auto [popup, body] = ModePopupFrame<UIUserInfoPopup>::Build(root, {1300.0f, 960.0f}, "CONTEXT_USER_INFO");
-    eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", body, {-520.0f, 250.0f}, {120.0f, 120.0f},
-                                                   eng::Color::white);
+    // Two rows of the deck's eight cards under the player's lines, within the reference height.
+    constexpr int Columns = 5;
+    constexpr eng::Vector2 Cell = PlayerLook::GridCell;
+    constexpr float Spacing = PlayerLook::GridSpacing;
+    constexpr float Margin = 60.0f;
+    constexpr float GridHeight = 2.0f * Cell.y + Spacing;
+    constexpr float GridTop = 400.0f;
+    constexpr eng::Vector2 Size{1300.0f, GridTop + GridHeight + 40.0f};
+    auto [popup, body] = ModePopupFrame<UIUserInfoPopup>::Build(root, Size, "CONTEXT_USER_INFO");
+
+    // The rank's icon, the name over the rank beside it, the points over the record on the right.
+    constexpr float IconSize = 120.0f;
+    constexpr float HeadTop = 130.0f;
+    eng::Image& icon = eng::UIBuilder::CreateImage("RankIcon", body, {}, {}, Palette::Plain);
+    ScreenZones::Pin(icon.Rect(), ScreenZones::TopLeft, {Margin, -HeadTop}, {IconSize, IconSize});
     icon.SetRaycastTarget(false);
     icon.GetGameObject().SetActive(false);
     popup.rankIcon = icon;
-    popup.nameText = Line(body, "Name", {-80.0f, 290.0f}, 740.0f, 46.0f);
-    popup.rankText = Line(body, "Rank", {-80.0f, 230.0f}, 740.0f, 34.0f, CaptionColor);
-    popup.lpText = Line(body, "Lp", {430.0f, 290.0f}, 260.0f, 40.0f, PointColor);
-    popup.statsText = Line(body, "Stats", {430.0f, 230.0f}, 260.0f, 32.0f, CaptionColor);
-    eng::Text& intro = Line(body, "SelfIntroduction", {0.0f, 140.0f}, 1160.0f, 32.0f);
+    constexpr float NameLeft = Margin + IconSize + 20.0f;
+    constexpr float PointsWidth = 320.0f;
+    constexpr float PointsLeft = Size.x - Margin - PointsWidth;
+    constexpr float NameWidth = PointsLeft - 20.0f - NameLeft;
+    popup.nameText = Line(body, "Name", {NameLeft, HeadTop}, {NameWidth, 64.0f}, 46.0f);
+    popup.rankText = Line(body, "Rank", {NameLeft, HeadTop + 68.0f}, {NameWidth, 50.0f}, 34.0f, Palette::Caption);
+    popup.lpText = Line(body, "Lp", {PointsLeft, HeadTop}, {PointsWidth, 64.0f}, 40.0f, Palette::Points);
+    popup.statsText = Line(body, "Stats", {PointsLeft, HeadTop + 68.0f}, {PointsWidth, 50.0f}, 32.0f, Palette::Caption);
+    // The introduction may take two lines.
+    eng::Text& intro = Line(body, "SelfIntroduction", {Margin, 262.0f}, {Size.x - 2.0f * Margin, 80.0f}, 32.0f);
     intro.SetAlignment(eng::TextAnchor::UpperLeft);
     popup.selfIntroductionText = intro;
-    popup.avgCostText = Line(body, "AverageCost", {0.0f, 70.0f}, 1160.0f, 32.0f, PointColor);
+    popup.avgCostText = Line(body, "AverageCost", {Margin, 346.0f}, {Size.x - 2.0f * Margin, 46.0f}, 32.0f, Palette::Points);
 
-    UICardList& list = PlayerLook::CardGrid(body, "CardList", {0.0f, -220.0f}, {1200.0f, 480.0f}, 5);
+    constexpr float GridWidth = Columns * Cell.x + (Columns - 1) * Spacing;
+    UICardList& list = PlayerLook::CardGrid(body, "CardList", {}, {GridWidth, GridHeight}, Columns);
+    ScreenZones::Pin(*list.GetComponent<eng::RectTransform>(), ScreenZones::Top, {0.0f, -GridTop}, {GridWidth, GridHeight});
     list.selection = UICardList::Selection::Click;
     popup.cardList = list;
   });

@@ -1,5 +1,6 @@
 #include "screens/profile/UIUserReportReaonListItem.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/localization/Localization.h"
 #include "platform/engine/GameObject.h"
@@ -22,15 +23,13 @@ void UIUserReportReaonListItem::OnSelected(UIListItem& selected) {
 namespace {
 
 constexpr eng::Vector2 RowSize{860.0f, 100.0f};
-const eng::Color RowColor{0.2f, 0.24f, 0.34f, 1.0f};
-const eng::Color MarkColor{0.3f, 0.55f, 0.95f, 1.0f};
 
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, RowSize);
   // The row's panel takes the taps for the item.
-  UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, RowColor).Rect().Stretch();
+  UIPopupLook::Panel(root.GetTransform(), "Panel", {}, RowSize, Palette::Row).Rect().Stretch();
   auto& item = root.AddComponent<UIUserReportReaonListItem>();
-  eng::Image& mark = UIPopupLook::Panel(root.GetTransform(), "Selected", {}, RowSize, MarkColor);
+  eng::Image& mark = UIPopupLook::Panel(root.GetTransform(), "Selected", {}, RowSize, Palette::TabOn);
   mark.Rect().Stretch();
   mark.SetRaycastTarget(false);
   mark.GetGameObject().SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui/Palette.h"
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
@@ -56,23 +57,19 @@ void UIRankListItem::OnClickInfo() {
 namespace {
 
 constexpr eng::Vector2 RowSize{1400.0f, 120.0f};
-const eng::Color RowColor{0.2f, 0.24f, 0.34f, 1.0f};
-const eng::Color SelfColor{0.95f, 0.75f, 0.25f, 1.0f};
-const eng::Color StatColor{0.7f, 0.75f, 0.85f, 1.0f};
-const eng::Color PointColor{1.0f, 0.85f, 0.4f, 1.0f};
 
 void Build(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, RowSize);
   auto& item = root.AddComponent<UIRankListItem>();
   const eng::Handle<UIRankListItem> self(item);
   // The whole row is the info button.
-  eng::Button& row = UIPopupLook::TextButton(root.GetTransform(), "Info", {}, RowSize, "", RowColor, [self] {
+  eng::Button& row = UIPopupLook::TextButton(root.GetTransform(), "Info", {}, RowSize, "", Palette::Row, [self] {
     if (UIRankListItem* target = self.Get()) target->OnClickInfo();
   });
   row.GetGameObject().GetComponent<eng::RectTransform>()->Stretch();
 
   // A frame behind the row's own panel marks the player's row.
-  eng::Image& marker = eng::UIBuilder::CreateImage("SelfRecord", root.GetTransform(), {}, RowSize + eng::Vector2{12.0f, 12.0f}, SelfColor);
+  eng::Image& marker = eng::UIBuilder::CreateImage("SelfRecord", root.GetTransform(), {}, RowSize + eng::Vector2{12.0f, 12.0f}, Palette::Action);
   marker.Rect().Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {12.0f, 12.0f});
   marker.SetRaycastTarget(false);
   marker.GetTransform().SetSiblingIndex(0);
@@ -96,10 +93,10 @@ void Build(eng::GameObject& root) {
   eng::Image& avatar = eng::UIBuilder::CreateImage("Avatar", half.GetTransform(), {}, {200.0f, 200.0f}, eng::Color::white);
   avatar.SetRaycastTarget(false);
   item.avatarImage = avatar;
-  eng::Text& points = UIPopupLook::Label(body, "Lp", {}, {}, 36.0f, PointColor);
+  eng::Text& points = UIPopupLook::Label(body, "Lp", {}, {}, 36.0f, Palette::Points);
   points.SetAlignment(eng::TextAnchor::MiddleRight);
   pin(points, ScreenZones::Right, -20.0f, 200.0f);
-  eng::Text& stat = UIPopupLook::Label(body, "Stat", {}, {}, 32.0f, StatColor);
+  eng::Text& stat = UIPopupLook::Label(body, "Stat", {}, {}, 32.0f, Palette::Caption);
   pin(stat, ScreenZones::Right, -240.0f, 240.0f);
   item.statText = stat;
   eng::Text& name = UIPopupLook::Label(body, "Name", {}, {}, 40.0f);

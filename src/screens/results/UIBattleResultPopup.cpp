@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -122,8 +123,8 @@ void UIBattleResultPopup::RegisterTemplate() {
     auto& popup = root.AddComponent<UIBattleResultPopup>();
     const eng::Handle<UIBattleResultPopup> self(popup);
     const Localization& texts = Localization::Current();
-    popup.winStateObj = ResultLook::Banner(body, "Win", {0.0f, 340.0f}, "CONTEXT_VICTORY", eng::Color(1.0f, 0.84f, 0.25f, 1.0f));
-    popup.loseStateObj = ResultLook::Banner(body, "Lose", {0.0f, 340.0f}, "CONTEXT_DEFEAT", eng::Color(0.7f, 0.75f, 0.85f, 1.0f));
+    popup.winStateObj = ResultLook::Banner(body, "Win", {0.0f, 340.0f}, "CONTEXT_VICTORY", Palette::Victory);
+    popup.loseStateObj = ResultLook::Banner(body, "Lose", {0.0f, 340.0f}, "CONTEXT_DEFEAT", Palette::Defeat);
 
     eng::Text& trophy = ResultLook::Label(body, "Trophy", {0.0f, 235.0f}, {1000.0f, 64.0f}, 48.0f);
     // Two lines: the rank, then the league points.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -95,7 +96,7 @@ UICoopBattleResultPopup::PlayerInfo PlayerRow(eng::Transform& parent, const std:
   const auto stat = [&row](const std::string& label, float x, eng::Color color, eng::Handle<eng::Text>& text,
                            eng::Handle<eng::Image>& gauge) {
     eng::Image& back = eng::UIBuilder::CreateImage(label + "Back", row, {x, -22.0f}, {240.0f, 16.0f},
-                                                   eng::Color(0.0f, 0.0f, 0.0f, 0.5f));
+                                                   Palette::Gauge);
     back.SetRaycastTarget(false);
     eng::Image& fill = eng::UIBuilder::CreateImage(label + "Gauge", row, {x, -22.0f}, {240.0f, 16.0f}, color);
     fill.SetRaycastTarget(false);
@@ -104,9 +105,9 @@ UICoopBattleResultPopup::PlayerInfo PlayerRow(eng::Transform& parent, const std:
     gauge = fill;
     text = ResultLook::Label(row, label, {x, 14.0f}, {240.0f, 44.0f}, 30.0f);
   };
-  stat("Attack", -100.0f, eng::Color(0.9f, 0.35f, 0.3f, 1.0f), info.attackText, info.attackGauge);
-  stat("Defense", 170.0f, eng::Color(0.35f, 0.6f, 0.95f, 1.0f), info.defenseText, info.defenseGauge);
-  stat("Heal", 440.0f, eng::Color(0.4f, 0.85f, 0.45f, 1.0f), info.healText, info.healGauge);
+  stat("Attack", -100.0f, Palette::AttackStat, info.attackText, info.attackGauge);
+  stat("Defense", 170.0f, Palette::DefenseStat, info.defenseText, info.defenseGauge);
+  stat("Heal", 440.0f, Palette::HealStat, info.healText, info.healGauge);
   return info;
 }
 
@@ -122,7 +123,7 @@ void UICoopBattleResultPopup::RegisterTemplate() {
     popup.recordText = ResultLook::Label(body, "Record", {0.0f, 300.0f}, {1100.0f, 60.0f}, 40.0f);
     eng::Text& newRecord = ResultLook::Label(body, "NewRecord", {420.0f, 340.0f}, {300.0f, 50.0f}, 32.0f,
                                              texts.Get("CONTEXT_NEW_RECORD"));
-    newRecord.SetColor(eng::Color(1.0f, 0.84f, 0.25f, 1.0f));
+    newRecord.SetColor(Palette::Victory);
     popup.newRecordObj = newRecord.GetGameObject();
     popup.trophyText = ResultLook::Label(body, "Trophy", {0.0f, 230.0f}, {1100.0f, 60.0f}, 40.0f);
     popup.rewardList = UIRewardList::Create(body, {0.0f, 70.0f}, {1000.0f, 230.0f});

@@ -1,5 +1,6 @@
 #include "screens/results/UICustomBattleResultPopup.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -30,8 +31,8 @@ void UICustomBattleResultPopup::RegisterTemplate() {
     eng::Transform& body = ResultLook::Panel(root, {1000.0f, 520.0f});
     auto& popup = root.AddComponent<UICustomBattleResultPopup>();
     const eng::Handle<UICustomBattleResultPopup> self(popup);
-    popup.winStateObj = ResultLook::Banner(body, "Win", {0.0f, 80.0f}, "CONTEXT_VICTORY", eng::Color(1.0f, 0.84f, 0.25f, 1.0f));
-    popup.loseStateObj = ResultLook::Banner(body, "Lose", {0.0f, 80.0f}, "CONTEXT_DEFEAT", eng::Color(0.7f, 0.75f, 0.85f, 1.0f));
+    popup.winStateObj = ResultLook::Banner(body, "Win", {0.0f, 80.0f}, "CONTEXT_VICTORY", Palette::Victory);
+    popup.loseStateObj = ResultLook::Banner(body, "Lose", {0.0f, 80.0f}, "CONTEXT_DEFEAT", Palette::Defeat);
     UIPopupLook::TextButton(body, "Confirm", {0.0f, -160.0f}, {420.0f, 100.0f},
                             Localization::Current().Get("CONTEXT_CONFIRM"), UIPopupLook::ConfirmColor, [self] {
                               if (self) self->OnClickConfirm();

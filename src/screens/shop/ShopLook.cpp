@@ -5,21 +5,17 @@
 #include "platform/ui/UIBuilder.h"
 #include "screens/mail/ScrollColumn.h"
 
-const eng::Color ShopLook::GoldColor{1.0f, 0.85f, 0.3f, 1.0f};
-const eng::Color ShopLook::CrystalColor{0.55f, 0.85f, 1.0f, 1.0f};
-const eng::Color ShopLook::SoldOutColor{0.0f, 0.0f, 0.0f, 0.65f};
-
 eng::Transform& ShopLook::Tile(eng::GameObject& root) {
   ScrollColumn::ItemRoot(root, TileSize);
   // The tile's panel takes the taps for the item.
-  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, TileSize, eng::Color(0.2f, 0.24f, 0.34f, 1.0f));
+  eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, TileSize, Palette::Row);
   panel.Rect().Stretch();
   return root.GetTransform();
 }
 
 eng::Image& ShopLook::Picture(eng::Transform& tile, eng::Vector2 position) {
   eng::Image& image = eng::UIBuilder::CreateImage("ProductImage", tile, position, {220.0f, 220.0f},
-                                                  eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                                  Palette::Plain);
   image.SetRaycastTarget(false);
   image.SetPreserveAspect(true);
   return image;
@@ -49,12 +45,12 @@ UIPriceTag& ShopLook::ButtonPrice(const eng::Button& button) {
 }
 
 eng::GameObject& ShopLook::SoldOut(eng::Transform& tile) {
-  eng::Image& cover = eng::UIBuilder::CreateImage("SoldOut", tile, {}, TileSize, SoldOutColor);
+  eng::Image& cover = eng::UIBuilder::CreateImage("SoldOut", tile, {}, TileSize, Palette::Dim);
   cover.Rect().Stretch();
   // Taps go through to the buy control, which tells why there is nothing to buy.
   cover.SetRaycastTarget(false);
   eng::Text& label = UIPopupLook::Label(cover.GetTransform(), "Label", {}, {TileSize.x, 80.0f}, 52.0f,
-                                        eng::Color(1.0f, 0.4f, 0.35f, 1.0f));
+                                        Palette::Unable);
   label.SetRaycastTarget(false);
   label.SetText(Localization::Current().Get("CONTEXT_SOLD_OUT"));
   cover.GetGameObject().SetActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "app/ui/Palette.h"
 #include "platform/gfx/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Button.h"
@@ -16,9 +17,6 @@
 class ShopLook {
  public:
   static constexpr eng::Vector2 TileSize{340.0f, 440.0f};
-  static const eng::Color GoldColor;
-  static const eng::Color CrystalColor;
-  static const eng::Color SoldOutColor;
 
   // The root of a tile for a shop grid: its size, fade group and panel; the transform that holds
   // the rest.
@@ -26,7 +24,7 @@ class ShopLook {
   // The product picture in the tile's upper half.
   static eng::Image& Picture(eng::Transform& tile, eng::Vector2 position = {0.0f, 70.0f});
   static eng::Text& Caption(eng::Transform& tile, const std::string& name, eng::Vector2 position, float fontSize,
-                            eng::Color color = eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                            eng::Color color = Palette::Plain);
   // The buy button along the tile's foot.
   static eng::Button& BuyButton(eng::Transform& tile, std::function<void()> onClick);
   // The label of a button made by BuyButton.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/hud/HudLinks.h"
+#include "app/ui/Palette.h"
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
@@ -48,8 +49,6 @@ void ShopView::CheckSignIn() {
 
 namespace {
 
-const eng::Color TabOnColor{0.95f, 0.6f, 0.15f, 1.0f};
-const eng::Color TabOffColor{0.25f, 0.28f, 0.36f, 1.0f};
 constexpr eng::Vector2 PageSize{1600.0f, 760.0f};
 constexpr eng::Vector2 GridPosition{0.0f, -50.0f};
 constexpr eng::Vector2 GridSize{1500.0f, 600.0f};
@@ -60,10 +59,10 @@ void TabButton(eng::Transform& row, ShopViewTab type, float x, const std::string
   eng::RectTransform& button =
       eng::UIBuilder::CreateRect("Tab" + std::to_string(static_cast<int>(type)), row, {x, 0.0f}, size);
   // The whole button takes the tap.
-  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
-  eng::Image& on = UIPopupLook::Panel(button.GetTransform(), "On", {}, size, TabOnColor);
+  eng::UIBuilder::CreateImage("Hit", button.GetTransform(), {}, size, Palette::Clear);
+  eng::Image& on = UIPopupLook::Panel(button.GetTransform(), "On", {}, size, Palette::Action);
   on.SetRaycastTarget(false);
-  eng::Image& off = UIPopupLook::Panel(button.GetTransform(), "Off", {}, size, TabOffColor);
+  eng::Image& off = UIPopupLook::Panel(button.GetTransform(), "Off", {}, size, Palette::TabOff);
   off.SetRaycastTarget(false);
   UIPopupLook::Label(button.GetTransform(), "Label", {}, size, 38.0f).SetText(label);
   auto& item = button.GetGameObject().AddComponent<UITabItem>();
@@ -101,7 +100,7 @@ eng::Text& HeaderButton(eng::Transform& page, const std::string& name, float x, 
   title.SetRaycastTarget(false);
   title.SetText(caption);
   eng::Text& value = UIPopupLook::Label(button.GetTransform(), "Value", {0.0f, -26.0f}, {360.0f, 44.0f}, 30.0f,
-                                        ShopLook::GoldColor);
+                                        Palette::Gold);
   value.SetRaycastTarget(false);
   return value;
 }
@@ -124,7 +123,7 @@ void BuildSpecialHeader(UIShopViewContextSpecial& page) {
                    });
   page.remainedSpecialShopAdViewCountText =
       HeaderButton(t, "WatchAdButton", 610.0f, texts.Get("CONTEXT_SPECIAL_SHOP_WATCH_AD"),
-                   eng::Color(0.95f, 0.65f, 0.15f, 1.0f), [self] {
+                   Palette::WatchAd, [self] {
                      if (self) self->OnClickWatchAd();
                    });
 }

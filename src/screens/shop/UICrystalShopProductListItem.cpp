@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "foundation/localization/Localization.h"
 #include "app/ui/UIPopupLook.h"
 #include "platform/ui/UIBuilder.h"
@@ -25,10 +26,10 @@ std::shared_ptr<const eng::Template> UICrystalShopProductListItem::Template() {
     eng::Transform& tile = ShopLook::Tile(root);
     auto& item = root.AddComponent<UICrystalShopProductListItem>();
     item.productImage = ShopLook::Picture(tile);
-    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -80.0f}, 48.0f, ShopLook::CrystalColor);
+    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -80.0f}, 48.0f, Palette::Crystal);
     item.priceTag = UIPriceTag::Create(tile, "Price", {0.0f, -170.0f}, {280.0f, 70.0f}, 40.0f, UIPopupLook::TextColor);
     eng::Image& badge = eng::UIBuilder::CreateImage("Bonus", tile, {70.0f, 180.0f}, {190.0f, 56.0f},
-                                                    eng::Color(0.9f, 0.25f, 0.3f, 1.0f));
+                                                    Palette::Bonus);
     badge.SetRaycastTarget(false);
     item.bonusObj = badge.GetGameObject();
     item.bonusText = ShopLook::Caption(badge.GetTransform(), "BonusText", {}, 30.0f);

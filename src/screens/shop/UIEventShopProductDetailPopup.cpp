@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/Palette.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/localization/Localization.h"
@@ -46,7 +47,7 @@ void UIEventShopProductDetailPopup::RegisterTemplate() {
     popup.productNameText = ResultLook::Label(body, "Name", {0.0f, 340.0f}, {1100.0f, 80.0f}, 56.0f);
     popup.productNameText->SetColor(UIPopupLook::TitleColor);
     eng::Image& image = eng::UIBuilder::CreateImage("ProductImage", body, {-380.0f, 150.0f}, {260.0f, 260.0f},
-                                                    eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                                    Palette::Plain);
     image.SetRaycastTarget(false);
     image.SetPreserveAspect(true);
     popup.productImage = image;

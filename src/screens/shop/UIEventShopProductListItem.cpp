@@ -60,7 +60,7 @@ std::shared_ptr<const eng::Template> UIEventShopProductListItem::Template() {
     eng::Transform& tile = ShopLook::Tile(root);
     auto& item = root.AddComponent<UIEventShopProductListItem>();
     const eng::Handle<UIEventShopProductListItem> self(item);
-    item.nameText = ShopLook::Caption(tile, "Name", {0.0f, 185.0f}, 34.0f, ShopLook::GoldColor);
+    item.nameText = ShopLook::Caption(tile, "Name", {0.0f, 185.0f}, 34.0f, Palette::Gold);
     item.productImage = ShopLook::Picture(tile, {0.0f, 60.0f});
     item.productImage->GetComponent<eng::RectTransform>()->SetSizeDelta({180.0f, 180.0f});
     item.descText = ShopLook::Caption(tile, "Desc", {0.0f, -70.0f}, 24.0f);

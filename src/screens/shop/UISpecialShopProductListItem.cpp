@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ui/Palette.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -95,15 +96,15 @@ std::shared_ptr<const eng::Template> UISpecialShopProductListItem::Template() {
 
     eng::Image& background = eng::UIBuilder::CreateImage("Background", tile, {0.0f, 40.0f},
                                                          {ShopLook::TileSize.x - 20.0f, 340.0f},
-                                                         eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                                         Palette::Plain);
     background.SetRaycastTarget(false);
     item.bgImage = background.GetGameObject().AddComponent<eng::Gradient>();
     eng::Image& card = eng::UIBuilder::CreateImage("CardImage", tile, {0.0f, 60.0f}, {240.0f, 240.0f},
-                                                   eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+                                                   Palette::Plain);
     card.SetRaycastTarget(false);
     item.cardImage = card;
     item.cardText = ShopLook::Caption(tile, "CardName", {0.0f, 185.0f}, 34.0f);
-    item.amountText = ShopLook::Caption(tile, "Amount", {110.0f, -60.0f}, 36.0f, ShopLook::GoldColor);
+    item.amountText = ShopLook::Caption(tile, "Amount", {110.0f, -60.0f}, 36.0f, Palette::Gold);
     item.stockText = ShopLook::Caption(tile, "Stock", {0.0f, -110.0f}, 26.0f);
 
     eng::Button& buy = ShopLook::BuyButton(tile, [self] {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include <SDL.h>
-
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
@@ -15,7 +13,6 @@
 #include "net/Session.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/EventSystem.h"
 #include "foundation/localization/Localization.h"
 #include "screens/mail/ScrollColumn.h"
 #include "screens/modes/ModePopupFrame.h"
@@ -35,7 +32,9 @@ UIChatPopup& UIChatPopup::Show() { return UIPopupManager::Require().Create<UICha
 
 void UIChatPopup::OnEnable() {
   const Session* session = Session::Instance();
-  if (eng::Text* label = lobbyText.Get()) label->SetText("#" + (session ? session->Lobby() : std::string()));
+  // The server names no lobby today; a lone "#" would read as a stray mark.
+  const std::string lobby = session ? session->Lobby() : std::string();
+  if (eng::Text* label = lobbyText.Get()) label->SetText(lobby.empty() ? std::string() : "#" + lobby);
   const BalanceDataManager* balance = BalanceDataManager::Instance();
   if (eng::InputField* input = chatInput.Get(); input != nullptr && balance != nullptr && balance->IsLoaded()) {
     input->SetCharacterLimit(balance->Common()->maxChatLength);
@@ -63,29 +62,6 @@ void UIChatPopup::Send() {
 }
 
 void UIChatPopup::OnClickEmote() { UIEmoteSelectPopup::Show(); }
-
-bool UIChatPopup::IsTopPopup() const {
-  const eng::Transform* root = GetTransform().Parent();
-  if (root == nullptr) return false;
-  for (std::size_t i = root->ChildCount(); i-- > 0;) {
-    const UIPopup* popup = root->GetChild(i).GetGameObject().GetComponent<UIPopup>();
-    if (popup != nullptr && !popup->IsClosed()) return popup == this;
-  }
-  return false;
-}
-
-void UIChatPopup::Update() {
-  eng::EventSystem& events = eng::EventSystem::Current();
-  if (!IsClosed() && events.CurrentSelectedGameObject() == nullptr && IsTopPopup()) {
-    events.SetSelectedGameObject(&GetGameObject());
-  }
-}
-
-void UIChatPopup::OnKeyDown(int key, int /*modifiers*/) {
-  if (key != SDLK_ESCAPE || IsClosed() || !IsTopPopup()) return;
-  eng::EventSystem::Current().SetSelectedGameObject(nullptr);
-  Close();
-}
 
 void UIChatPopup::RegisterTemplate() {
   eng::Template::Register(UIPopupManager::TemplatePath(ClassName), [](eng::GameObject& root) {

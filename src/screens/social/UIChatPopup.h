@@ -5,15 +5,13 @@
 
 #include "app/ui/UIPopup.h"
 #include "platform/engine/Handle.h"
-#include "platform/ui/EventHandlers.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "screens/social/UIChatList.h"
 
 // Where the player writes to the lobby: its name, the chat so far, the line being typed and the
-// emote picker. A sent line shows only when the server pushes it back. Escape closes it while it
-// is the top popup; the first Escape in the input only leaves the input.
-class UIChatPopup : public UIPopup, public eng::IKeyboardHandler {
+// emote picker. A sent line shows only when the server pushes it back.
+class UIChatPopup : public UIPopup {
  public:
   static constexpr std::string_view ClassName = "UIChatPopup";
 
@@ -30,15 +28,6 @@ class UIChatPopup : public UIPopup, public eng::IKeyboardHandler {
 
   static void RegisterTemplate();
 
-  void OnKeyDown(int key, int modifiers) override;
-  void OnTextInput(const std::string& /*text*/) override {}
-  void OnTextEditing(const std::string& /*composition*/, int /*cursor*/) override {}
-
  protected:
   void OnEnable() override;
-  // Takes the keyboard back whenever nothing else holds it, so Escape reaches the popup.
-  void Update() override;
-
- private:
-  bool IsTopPopup() const;
 };

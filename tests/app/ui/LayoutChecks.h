@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/gfx/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -88,13 +90,35 @@ inline std::vector<std::string> UnfitTexts(const eng::GameObject& root) {
   return unfit;
 }
 
-// The shown graphics under root that reach beyond `screen`.
-inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::Rect& screen) {
+// What is drawn of an object: its rectangle cut to every masking ancestor's; empty when a mask
+// hides all of it (a list's rows scrolled out of its view).
+inline eng::Rect Drawn(const eng::GameObject& object) {
+  eng::Rect drawn = OnScreen(object);
+  for (const eng::Transform* up = object.GetTransform().Parent(); up; up = up->Parent()) {
+    const eng::GameObject& above = up->GetGameObject();
+    if (!above.GetComponent<eng::RectMask>() || !above.GetComponent<eng::RectTransform>()) continue;
+    const eng::Rect mask = OnScreen(above);
+    const float xMin = std::max(drawn.xMin(), mask.xMin());
+    const float yMin = std::max(drawn.yMin(), mask.yMin());
+    const float xMax = std::min(drawn.xMax(), mask.xMax());
+    const float yMax = std::min(drawn.yMax(), mask.yMax());
+    if (xMax <= xMin || yMax <= yMin) return {};
+    drawn = eng::Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+  }
+  return drawn;
+}
+
+// The shown graphics under root whose drawn part reaches beyond `area`. A graphic that covers
+// all of the area is its backdrop and is passed over when `backdrops` is false.
+inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::Rect& area, bool backdrops = true) {
   std::vector<std::string> outside;
   for (const eng::Graphic* graphic : root.GetComponentsInChildren<eng::Graphic>()) {
     // Particles have no rectangle: they may spill over, as effects do.
     if (!graphic->IsActiveAndEnabled() || !graphic->GetGameObject().GetComponent<eng::RectTransform>()) continue;
-    if (!Inside(OnScreen(graphic->GetGameObject()), screen)) outside.push_back(PathOf(graphic->GetGameObject()));
+    const eng::Rect drawn = Drawn(graphic->GetGameObject());
+    if (drawn.width <= 0.0f || drawn.height <= 0.0f) continue;
+    if (!backdrops && Inside(area, drawn)) continue;
+    if (!Inside(drawn, area)) outside.push_back(PathOf(graphic->GetGameObject()));
   }
   return outside;
 }

@@ -96,6 +96,35 @@ TEST_F(PopupTest, MessageAndErrorPopupsWaitForTheirButton) {
   EXPECT_TRUE(OpenPopups().empty());
 }
 
+// Escape is the background tap of the top popup: it closes one that allows it, stops at one that
+// waits for its answer, and hands the keyboard back to its holder once no popup is open.
+TEST_F(PopupTest, EscapeClosesTheTopPopupWhereABackgroundTapWouldAndThenGivesTheKeysBack) {
+  eng::GameObject& holder = eng::GameObject::Create("KeyHolder");
+  eng::EventSystem::Current().SetSelectedGameObject(&holder);
+  UIErrorMessagePopup::Show("oops");
+  UIMessagePopup& closable = UIMessagePopup::YesNo("sure?", Record("question"));
+  closable.closeWhenClickBackground = true;
+  int closed = 0;
+  closable.OnClose([&] { ++closed; });
+  harness.Step();
+  ASSERT_EQ(OpenPopups().size(), 2u);
+
+  eng::PointerDriver::Key(SDLK_ESCAPE);
+  harness.Step();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(Answers().empty()) << "closing is no answer";
+  ASSERT_EQ(OpenPopups().size(), 1u) << "one popup per Escape";
+
+  eng::PointerDriver::Key(SDLK_ESCAPE);
+  harness.Step(2);
+  ASSERT_EQ(OpenPopups().size(), 1u) << "the error waits for its button";
+  EXPECT_NE(eng::EventSystem::Current().CurrentSelectedGameObject(), &holder) << "the keys stay with the popups";
+
+  Tap(Child(*OpenPopups().at(0), "Confirm"));
+  harness.Step(2);
+  EXPECT_EQ(eng::EventSystem::Current().CurrentSelectedGameObject(), &holder);
+}
+
 TEST_F(PopupTest, CloseRunsItsCallbackOnceAndShowingAgainMakesAFreshPopup) {
   int closed = 0;
   UIMessagePopup& popup = UIMessagePopup::Confirm("bye", nullptr);

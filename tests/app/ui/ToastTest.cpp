@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/ui/LayoutChecks.h"
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
 #include "app/ui/UiWorld.h"
 #include "platform/ui/Text.h"
@@ -71,6 +73,27 @@ TEST_F(ToastTest, ARisingToastEndsUpAndFadedOut) {
   EXPECT_NEAR(toast.GetTransform().LocalPosition().y, 200.0f, 0.01f);
   harness.StepSeconds(0.6);
   EXPECT_FALSE(handle->ActiveSelf()) << "back in the pool";
+}
+
+// Over the lobby, balloons float above the avatars' heads: a toast keeps to the low band above
+// the bottom bar for its whole rise, and is only as wide as its text needs.
+TEST_F(ToastTest, AToastRisesInTheBandAboveTheBottomBarAndFitsItsText) {
+  const layout::Window window{1920, 1080};
+  UIAlerter::Show("CONTEXT_YES");
+  UIAlerter::Show("ALERTER_TOO_FAST_CHAT_REQUEST");
+  harness.Step();
+  const eng::GameObject& brief = Alerter().GetTransform().GetChild(0).GetGameObject();
+  harness.Step();
+  const eng::Rect start = layout::OnScreen(brief);
+  EXPECT_GE(start.yMin(), layout::Zone(&ScreenZones::BottomBar, window).yMax() - 0.5f);
+  harness.StepSeconds(0.6);
+  const eng::GameObject& longer = Alerter().GetTransform().GetChild(1).GetGameObject();
+  harness.StepSeconds(0.3);
+  const eng::Rect risen = layout::OnScreen(brief);
+  EXPECT_LT(risen.yMax(), layout::Screen(window).center().y) << "in the lower half of the screen";
+  EXPECT_TRUE(layout::Inside(risen, layout::Screen(window)));
+  EXPECT_LT(risen.width, layout::OnScreen(longer).width) << "a short text, a narrow toast";
+  EXPECT_EQ(layout::UnfitTexts(longer), std::vector<std::string>{});
 }
 
 TEST_F(ToastTest, ArgumentsFormatTheTextAndAFaultyFormatIsDropped) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/startup/AppScenes.h"
 #include "app/ui/ScreenLinks.h"
+#include "foundation/balance/BalanceDataJson.h"
+#include "foundation/balance/BuiltInText.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "screens/missions/MissionWorld.h"
@@ -108,6 +111,17 @@ TEST_F(EventMissionPopupTest, AnEventWhoseFigureIsNoKnownCardShowsNoEmptyPicture
   harness().StepSeconds(1.0);
   EXPECT_FALSE(popup->eventMissionInfo->avatarImage->GetGameObject().ActiveSelf());
   EXPECT_EQ(popup->eventMissionInfo->eventNameText->GetText(), LocalizationUtils::MakeEventMissionName(1));
+}
+
+// The shipped events show a figure: each names a hero of the document, which has art.
+TEST(BuiltInEvents, EachEventsFigureIsAHeroCard) {
+  const BalanceData data = BalanceDataJson::Parse(BuiltInBalanceText());
+  ASSERT_FALSE(data.mission.eventMissions.empty());
+  for (const EventMissionData& event : data.mission.eventMissions) {
+    const auto card = std::find_if(data.cards.begin(), data.cards.end(), [&](const CardData& c) { return c.type == event.avatar; });
+    ASSERT_NE(card, data.cards.end()) << "event " << event.id << " names card " << event.avatar;
+    EXPECT_EQ(card->category, CardCategory::Hero) << "event " << event.id;
+  }
 }
 
 TEST_F(EventMissionPopupTest, AClaimableEventMissionSendsItsEventAndId) {

@@ -270,6 +270,20 @@ TEST_F(ChatTest, TheCloseButtonAndEscapeCloseThePopupWhileAnEscapeInTheInputOnly
   EXPECT_EQ(Open<UIChatPopup>(), nullptr);
 }
 
+TEST_F(ChatTest, ThePopupNamesTheLobbyOnlyWhenTheServerGaveItAName) {
+  const struct {
+    std::string lobby;
+    std::string shown;
+  } cases[] = {{"", ""}, {"Harbour", "#Harbour"}};
+  for (const auto& c : cases) {
+    Session::Require().SetLobby(c.lobby);
+    UIChatPopup& popup = UIChatPopup::Show();
+    EXPECT_EQ(popup.lobbyText->GetText(), c.shown) << c.lobby;
+    popup.Close();
+    harness().Step(2);
+  }
+}
+
 TEST_F(ChatTest, EscapeLeavesTheChatOpenUnderAnotherPopup) {
   UIChatPopup& popup = UIChatPopup::Show();
   harness().Step();
