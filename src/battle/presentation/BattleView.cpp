@@ -12,6 +12,7 @@
 #include "battle/presentation/AppBattlePrompts.h"
 #include "battle/presentation/BattleGround.h"
 #include "battle/presentation/BattleZones.h"
+#include "battle/presentation/hud/TopRowInset.h"
 #include "battle/presentation/replacement/UIBattleCardReplaceButton.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
@@ -100,6 +101,7 @@ BattleView& BattleView::Create(eng::Transform& parent) {
   eng::Image& debug = eng::UIBuilder::CreateImage("Debug", rect.GetTransform(), {}, debugSize, Palette::Shade);
   ScreenZones::Pin(debug.Rect(), ScreenZones::TopLeft,
                    {BattleZones::BesidePanel, -(BattleZones::ExitTop + BattleZones::ExitButton.y + BattleZones::Gap)}, debugSize);
+  debug.GetGameObject().AddComponent<TopRowInset>().kind = TopRowInset::Kind::LeftPiece;
   debug.SetRaycastTarget(false);
   view.debugText = eng::UIBuilder::CreateText("DebugText", debug.GetTransform(), {}, {580.0f, 210.0f}, "", 26.0f);
   debug.GetGameObject().SetActive(false);
@@ -112,6 +114,7 @@ BattleView& BattleView::Create(eng::Transform& parent) {
                                               });
   ScreenZones::Pin(*exit.GetGameObject().GetComponent<eng::RectTransform>(), ScreenZones::TopLeft,
                    {BattleZones::BesidePanel, -BattleZones::ExitTop}, BattleZones::ExitButton);
+  exit.GetGameObject().AddComponent<TopRowInset>().kind = TopRowInset::Kind::LeftPiece;
   // The corner's buttons: emote above swap, beside the hand's right end.
   eng::Button& emote = UIPopupLook::TextButton(rect.GetTransform(), "EmoteButton", {}, BattleZones::SideButton,
                                                texts.Get("CONTEXT_BATTLE_EMOTE"), Palette::Confirm, [self] {

@@ -13,6 +13,11 @@ float BattleZones::HandScale(float canvasWidth, int slots) {
   return std::clamp(std::min(left, right), 0.1f, 1.0f);
 }
 
+float BattleZones::TopRowInset(float canvasWidth) {
+  if (canvasWidth <= ScreenZones::Height * NexusReachAspect) return 0.0f;
+  return NexusShare * canvasWidth - Gap;
+}
+
 void BattleZones::AlongTop(eng::RectTransform& rect, float fromAnchor, float fromInset, float toAnchor, float toInset,
                            float top, float height) {
   rect.Set({fromAnchor, 1.0f}, {toAnchor, 1.0f}, {0.5f, 1.0f}, {(fromInset - toInset) * 0.5f, -top},

@@ -38,6 +38,8 @@ struct BattleZones {
   // shows the same width of the world at every aspect, so the towers keep their share of it while
   // a wider screen makes them taller.
   static constexpr float NexusShare = 0.16f;
+  // From this aspect on, a nexus stands taller than the top row's bottom edge: the row gives way.
+  static constexpr float NexusReachAspect = 2.1f;
 
   // The bottom row.
   static constexpr eng::Vector2 Card{200.0f, 260.0f};
@@ -64,6 +66,9 @@ struct BattleZones {
   // so that it stays clear of the left edge and of the buttons in the bottom right corner; 1
   // where it fits as it is.
   static float HandScale(float canvasWidth, int slots);
+  // How far the top row keeps in from each side edge on a canvas that wide, beyond its own gaps:
+  // none, or past the nexus's share of the width on a screen where they reach up to the row.
+  static float TopRowInset(float canvasWidth);
 
   // Stretches rect along its parent's top edge, `top` below it and `height` high, from `fromInset`
   // right of the parent's point at `fromAnchor` (0 the left edge, 0.5 the centre, 1 the right

@@ -7,6 +7,7 @@
 #include "app/ui/ScreenZones.h"
 #include "app/widgets/UITapFeedback.h"
 #include "battle/presentation/BattleZones.h"
+#include "battle/presentation/hud/TopRowInset.h"
 #include "battle/simulation/Battle.h"
 #include "battle/simulation/BattleContext.h"
 #include "foundation/events/EventBus.h"
@@ -25,6 +26,7 @@ UIBattleTestTool& UIBattleTestTool::Create(eng::Transform& parent) {
   constexpr eng::Vector2 size{220.0f, 200.0f};
   eng::RectTransform& rect = eng::UIBuilder::CreateRect("UIBattleTestTool", parent, {}, size);
   ScreenZones::Pin(rect, ScreenZones::TopLeft, {BattleZones::Gap, -(BattleZones::Gap + BattleZones::PlayerPanel.y + BattleZones::Gap)}, size);
+  rect.GetGameObject().AddComponent<TopRowInset>().kind = TopRowInset::Kind::LeftPiece;
   UIBattleTestTool& tool = rect.GetGameObject().AddComponent<UIBattleTestTool>();
   for (int i = 0; i < ToolPlayers; ++i) {
     const eng::Color colour = i == 0 ? Palette::RedTeam : Palette::BlueTeam;

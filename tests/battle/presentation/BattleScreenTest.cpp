@@ -164,7 +164,8 @@ class BattleLayoutTest : public BattleScreenTest,
     return pieces;
   }
 
-  // Each nexus's art on screen, from its feet to the top of its rig.
+  // Each nexus's art on screen, from its feet to the top of the gem that floats a fifth of its
+  // height above its rig.
   static std::vector<eng::Rect> Nexus() {
     std::vector<eng::Rect> nexus;
     ecs::World& world = BattleContext::Current().EntityWorld();
@@ -176,7 +177,8 @@ class BattleLayoutTest : public BattleScreenTest,
       if (rig == nullptr || !rig->Data()) continue;
       const eng::RigData& data = *rig->Data();
       const eng::Vector3 a = camera->WorldToScreenPoint(rig->GetTransform().TransformPoint({-data.width * 0.5f, 0.0f, 0.0f}));
-      const eng::Vector3 b = camera->WorldToScreenPoint(rig->GetTransform().TransformPoint({data.width * 0.5f, data.height, 0.0f}));
+      const eng::Vector3 b =
+          camera->WorldToScreenPoint(rig->GetTransform().TransformPoint({data.width * 0.5f, data.height * 1.2f, 0.0f}));
       nexus.push_back(eng::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
     }
     return nexus;

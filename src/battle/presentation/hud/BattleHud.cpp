@@ -7,6 +7,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenZones.h"
 #include "battle/presentation/BattleZones.h"
+#include "battle/presentation/hud/TopRowInset.h"
 #include "battle/presentation/hud/UIBattleEmote.h"
 #include "battle/presentation/hud/UIBattleEventNotification.h"
 #include "battle/presentation/hud/UIBattlePlayerInfo.h"
@@ -69,6 +70,7 @@ eng::Image& Between(const std::string& name, eng::Transform& parent, float fromA
 UIBattleWidget& Container(const std::string& name, eng::Transform& parent, bool coop, BattleContext* context) {
   eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent);
   rect.Stretch();
+  rect.GetGameObject().AddComponent<TopRowInset>().kind = TopRowInset::Kind::Container;
   UIBattleWidget& set = rect.GetGameObject().AddComponent<UIBattleWidget>();
   set.coop = coop;
   set.SetContext(context);
