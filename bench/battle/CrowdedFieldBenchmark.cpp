@@ -71,6 +71,7 @@ class HeldBattle {
     for (ecs::Entity entity : world.CreateQuery(ecs::With<PlayerComponent>{}).Entities()) {
       _players.push_back(world.Get<PlayerComponent>(entity).playerNo);
     }
+    _spawners = world.CreateQuery(ecs::With<SpawnerComponent>{});
   }
 
   // Orders the heroes each side lacks for the next tick, then runs one frame: the seconds of the
@@ -95,20 +96,21 @@ class HeldBattle {
   HarnessClient& Client() { return _client; }
 
  private:
+  // Heroes still to come are the spawners waiting in the world: frames without a tick (before the
+  // start, at a step boundary) must not order the same missing heroes again.
   void TopUp() {
     ecs::World& world = _client.Context().EntityWorld();
     _living.assign(_players.size(), 0);
+    const auto countFor = [&](int playerNo) {
+      for (std::size_t p = 0; p < _players.size(); ++p) _living[p] += playerNo == _players[p] ? 1 : 0;
+    };
     for (ecs::Entity entity : _client.System().UnitGroup().Entities()) {
-      const ParameterComponent unit = world.Get<ParameterComponent>(entity);
-      if (unit.unitType != UnitType::Hero || unit.hp < 1) continue;
-      for (std::size_t p = 0; p < _players.size(); ++p) _living[p] += unit.playerNo == _players[p] ? 1 : 0;
+      const ParameterComponent& unit = world.Get<ParameterComponent>(entity);
+      if (unit.unitType == UnitType::Hero && unit.hp >= 1) countFor(unit.playerNo);
     }
-    _ordered.resize(_players.size(), 0);
+    for (ecs::Entity entity : _spawners.Entities()) countFor(world.Get<SpawnerComponent>(entity).playerNo);
     const int tick = _client.GetBattle().Tick();
     for (std::size_t p = 0; p < _players.size(); ++p) {
-      // Heroes ordered for a tick that has not run yet are on their way.
-      if (_orderedTick == tick) _living[p] += _ordered[p];
-      _ordered[p] = 0;
       for (int missing = _perSide - _living[p]; missing > 0; --missing) {
         SpawnerComponent spawner;
         spawner.tick = tick;
@@ -119,10 +121,8 @@ class HeldBattle {
         spawner.count = 1;
         spawner.useSkill = true;
         world.CreateEntity(spawner);
-        ++_ordered[p];
       }
     }
-    _orderedTick = tick;
   }
 
   int _perSide;
@@ -130,8 +130,7 @@ class HeldBattle {
   std::vector<int> _cards;
   std::vector<int> _players;
   std::vector<int> _living;
-  std::vector<int> _ordered;
-  int _orderedTick = -1;
+  ecs::Query _spawners;
   int _nextId = 100000;
 };
 

@@ -84,7 +84,11 @@ static_assert(std::is_trivially_copyable_v<ParameterComponent> && std::is_trivia
               "records are stored as their bytes");
 constexpr std::size_t kWords = (sizeof(ParameterComponent) + 3) / 4;
 constexpr std::size_t kMasks = (kWords + 63) / 64;
-using Words = std::array<std::uint32_t, kWords>;
+// Compared in runs of this many words; the words past the record stay zero, so never change.
+constexpr std::size_t kRun = 16;
+constexpr std::size_t kPaddedWords = (kWords + kRun - 1) / kRun * kRun;
+static_assert(kPaddedWords <= kMasks * 64, "the padding needs no mask bits of its own");
+using Words = std::array<std::uint32_t, kPaddedWords>;
 // Units are told apart by their entity index; beyond this they share one slot, which only costs
 // the delta its size.
 constexpr std::uint32_t kMaxKeys = 1u << 16;
@@ -412,16 +416,15 @@ void BattleLogger::Append(const Record& record) {
     const std::uint32_t key = KeyOf(*record.unit);
     const Words now = ToWords(*record.unit);
     Words& base = _bases->For(key, blockNo);
-    // A record changes a few words of a unit's: runs of unchanged words are passed over four at a
-    // time, and only the changed words are visited to write them.
+    // A record changes a few words of a unit's: whole runs that did not change are passed over, and
+    // only the changed words are visited to write them.
     Words change;
     std::array<std::uint64_t, kMasks> masks{};
-    for (std::size_t run = 0; run < kWords; run += 4) {
-      const std::size_t end = std::min(run + 4, kWords);
+    for (std::size_t run = 0; run < kPaddedWords; run += kRun) {
       std::uint32_t any = 0;
-      for (std::size_t i = run; i < end; ++i) any |= now[i] ^ base[i];
+      for (std::size_t i = run; i < run + kRun; ++i) any |= now[i] ^ base[i];
       if (any == 0) continue;
-      for (std::size_t i = run; i < end; ++i) {
+      for (std::size_t i = run; i < run + kRun; ++i) {
         change[i] = now[i] ^ base[i];
         masks[i / 64] |= static_cast<std::uint64_t>(change[i] != 0) << (i % 64);
       }

@@ -61,21 +61,27 @@ void Offer(Best& best, const ParameterComponent& attacker, const ParameterCompon
 
 ecs::Entity Targeting::UpdateAttackTarget(ecs::Entity ent) {
   ecs::World& world = World();
-  ParameterComponent parameter = world.Get<ParameterComponent>(ent);
-  const ecs::Entity current = parameter.target;
-  if (!current.IsNull() && world.Has<ParameterComponent>(current)) {
-    const ParameterComponent target = world.Get<ParameterComponent>(current);
+  // Read in place: nothing writes to the world until the target changes.
+  const ParameterComponent* parameter = world.Find<ParameterComponent>(ent);
+  if (parameter == nullptr) {
+    (void)world.Get<ParameterComponent>(ent);  // throws as for any missing record
+    return ecs::Entity::Null;
+  }
+  const ecs::Entity current = parameter->target;
+  if (!current.IsNull()) {
+    const ParameterComponent* target = world.Find<ParameterComponent>(current);
     // A nexus is never kept, so any hero that comes into reach takes over from it.
-    if (!IsNexus(target) && parameter.CanBeAttackTarget(world, target) &&
-        (InReach(parameter, target) || UnitMovement(System()).IsEndOfLane(parameter))) {
+    if (target != nullptr && !IsNexus(*target) && parameter->CanBeAttackTarget(world, *target) &&
+        (InReach(*parameter, *target) || UnitMovement(System()).IsEndOfLane(*parameter))) {
       return current;
     }
   }
-  const ecs::Entity found = FindAttackTarget(parameter);
+  const ecs::Entity found = FindAttackTarget(*parameter);
   if (found != current) {
-    parameter.target = found;
-    world.Set(ent, parameter);
-    Events().targetingChanged.Raise(TargetingEventData{parameter.owner, found});
+    ParameterComponent changed = *parameter;
+    changed.target = found;
+    world.Set(ent, changed);
+    Events().targetingChanged.Raise(TargetingEventData{changed.owner, found});
   }
   return found;
 }
@@ -278,20 +284,27 @@ bool ListedBefore(bool byHp, std::uint64_t xSerial, const ParameterComponent& x,
 
 }  // namespace
 
-// The units that pass, in the order the scan of the query and the stable sort after it give.
+// The units that pass, in the order the scan of the query and the stable sort after it give. The
+// keys are sorted apart from the records, which a large list would otherwise read again and again.
 bool Targeting::CollectByIndex(const ParameterComponent& attacker, const TargetQuery& query,
                                std::vector<ParameterComponent>& targets) const {
-  std::vector<std::pair<std::uint64_t, const ParameterComponent*>>& found = System().Index().Candidates();
+  std::vector<UnitIndex::Candidate>& found = System().Index().Candidates();
   found.clear();
-  if (!VisitByIndex(attacker, query,
-                    [&found](std::uint64_t serial, const ParameterComponent& unit) { found.emplace_back(serial, &unit); })) {
+  const bool byHp = query.targetSort == TargetSort::HighestHp;
+  if (!VisitByIndex(attacker, query, [&found, byHp](std::uint64_t serial, const ParameterComponent& unit) {
+        found.push_back({byHp ? unit.hp : 0, unit.id, unit.number, unit.playerNo, serial, &unit});
+      })) {
     return false;
   }
-  const bool byHp = query.targetSort == TargetSort::HighestHp;
-  std::sort(found.begin(), found.end(),
-            [byHp](const auto& a, const auto& b) { return ListedBefore(byHp, a.first, *a.second, b.first, *b.second); });
+  std::sort(found.begin(), found.end(), [](const UnitIndex::Candidate& a, const UnitIndex::Candidate& b) {
+    if (a.hp != b.hp) return a.hp > b.hp;
+    if (a.id != b.id) return a.id < b.id;
+    if (a.number != b.number) return a.number < b.number;
+    if (a.playerNo != b.playerNo) return a.playerNo < b.playerNo;
+    return a.serial < b.serial;
+  });
   targets.reserve(found.size());
-  for (const auto& [serial, unit] : found) targets.push_back(*unit);
+  for (const UnitIndex::Candidate& candidate : found) targets.push_back(*candidate.unit);
   return true;
 }
 

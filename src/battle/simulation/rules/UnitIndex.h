@@ -56,8 +56,17 @@ class UnitIndex {
   // Whether every distance from x to an indexed unit is its plain gap.
   bool Covers(int x) const;
 
-  // A search's scratch list of units found, each with its creation serial.
-  std::vector<std::pair<std::uint64_t, const ParameterComponent*>>& Candidates() { return _candidates; }
+  // A unit a search found, with what its list is sorted by copied out of the record.
+  struct Candidate {
+    int hp = 0;  // for a list by hit points; 0 otherwise
+    int id = 0;
+    int number = 0;
+    int playerNo = 0;
+    std::uint64_t serial = 0;
+    const ParameterComponent* unit = nullptr;
+  };
+  // A search's scratch list of units found.
+  std::vector<Candidate>& Candidates() { return _candidates; }
 
   // The first entry with x at least `x`, and the first with x above it.
   static std::size_t LowerBound(const Group& group, int x);
@@ -85,7 +94,7 @@ class UnitIndex {
   std::vector<Member> _byIndex;       // by entity index
   std::vector<Group> _groups;
   std::vector<std::uint32_t> _written;
-  std::vector<std::pair<std::uint64_t, const ParameterComponent*>> _candidates;
+  std::vector<Candidate> _candidates;
   std::int64_t _minX = 0;
   std::int64_t _maxX = 0;
 };
