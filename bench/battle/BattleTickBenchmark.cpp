@@ -46,6 +46,9 @@ void RunBattles(benchmark::State& state, const std::shared_ptr<const BalanceData
     ticks += client->GetBattle().Tick();
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  // Battle seconds played per second of one core: how many times faster than a game plays them.
+  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(ticks) / balance->common.tickPerSecond,
+                                                    benchmark::Counter::kIsRate);
   state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
   state.counters["peakUnits"] = static_cast<double>(peakUnits);
 }

@@ -61,7 +61,7 @@ void Offer(Best& best, const ParameterComponent& attacker, const ParameterCompon
 
 ecs::Entity Targeting::UpdateAttackTarget(ecs::Entity ent) {
   ecs::World& world = World();
-  // Read in place: nothing writes to the world until the target changes.
+  // Read in place while the target is only checked: nothing moves the records meanwhile.
   const ParameterComponent* parameter = world.Find<ParameterComponent>(ent);
   if (parameter == nullptr) {
     (void)world.Get<ParameterComponent>(ent);  // throws as for any missing record
@@ -76,9 +76,10 @@ ecs::Entity Targeting::UpdateAttackTarget(ecs::Entity ent) {
       return current;
     }
   }
-  const ecs::Entity found = FindAttackTarget(*parameter);
+  // A copy: the search catches the unit index up, which may reorder the records.
+  ParameterComponent changed = *parameter;
+  const ecs::Entity found = FindAttackTarget(changed);
   if (found != current) {
-    ParameterComponent changed = *parameter;
     changed.target = found;
     world.Set(ent, changed);
     Events().targetingChanged.Raise(TargetingEventData{changed.owner, found});
