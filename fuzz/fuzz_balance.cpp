@@ -1,6 +1,7 @@
-// A balance document as the server sends it with the login answer: read, checked, and when the
-// check holds, played. A document that passes the check must give a battle that runs: bot against
-// bot, decks of the document's own hero cards, for a few seconds of battle time.
+// A balance document as the server sends it with the login answer: read, checked as the client
+// checks it (its rules, and its heroes against the client's unit timings), and when the checks
+// hold, played. A document that passes them must give a battle that runs: bot against bot, decks
+// of the document's own hero cards, for a few seconds of battle time.
 //
 // Input: the document's text.
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!BalanceDataCheck::Consistency(*document).empty()) return 0;
+  if (!battle_harness::BuiltInBattleData()->Check(*document).empty()) return 0;
 
   battle_harness::ClientSetup setup;
   setup.balance = document;

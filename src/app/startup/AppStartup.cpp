@@ -97,14 +97,26 @@ std::optional<eng::RigSpec> RigSpecOf(std::string_view key) {
   return eng::RigSpec{static_cast<eng::CharacterRole>(card->hero.role), card->hero.isAir};
 }
 
-// Rigs strike when the rules hit: their hit times come from the battle's timing table.
-void WireRigs() {
-  std::shared_ptr<const BattleData> battleData;
+std::shared_ptr<const BattleData> LoadBattleData() {
   try {
-    battleData = BattleData::LoadBuiltIn();
+    return BattleData::LoadBuiltIn();
   } catch (const std::exception& e) {
-    eng::Log::Platform(eng::LogLevel::Error, std::string("battle data: ") + e.what() + "; rigs keep their own hit times");
+    eng::Log::Platform(eng::LogLevel::Error, std::string("battle data: ") + e.what() +
+                                                 "; rigs keep their own hit times, server rules go unchecked against it");
+    return nullptr;
   }
+}
+
+// Rules from the server that name a hero this client has no timings for would fail every battle
+// that hero enters: such an update is refused like a broken one.
+void WireBalanceCheck(std::shared_ptr<const BattleData> battleData) {
+  if (!battleData) return;
+  BalanceDataManager::SetClientCheck(
+      [battleData](const BalanceData& document) { return battleData->Check(document); });
+}
+
+// Rigs strike when the rules hit: their hit times come from the battle's timing table.
+void WireRigs(std::shared_ptr<const BattleData> battleData) {
   eng::RigLibrary& rigs = eng::RigLibrary::Instance();
   rigs.SetSpecSource(&RigSpecOf);
   rigs.SetHitTimeSource([battleData](std::string_view key, std::string_view clip) -> std::optional<std::vector<float>> {
@@ -172,7 +184,9 @@ void AppStartup::Wire(const AppOptions& options) {
 
   WireSounds();
   eng::PlaceholderSprites::Register(&CardArt);
-  WireRigs();
+  const std::shared_ptr<const BattleData> battleData = LoadBattleData();
+  WireBalanceCheck(battleData);
+  WireRigs(battleData);
   eng::EffectTemplates::Register();
   eng::SortingLayers::Set({"Default", "Character", "Effect"});
 

@@ -1,5 +1,6 @@
 #include "foundation/balance/BalanceDataManager.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,15 +28,42 @@ struct BalanceDataManager::Result {
 
 namespace {
 
-void RequireConsistent(const BalanceData& document) {
-  const std::vector<std::string> problems = BalanceDataCheck::Consistency(document);
+// Set at start-up on the main thread, read by the update workers.
+struct ClientCheckSlot {
+  std::mutex mutex;
+  std::shared_ptr<const BalanceDataManager::ClientCheck> check;
+};
+
+ClientCheckSlot& TheClientCheck() {
+  static ClientCheckSlot slot;
+  return slot;
+}
+
+void RequireNoProblems(const std::vector<std::string>& problems) {
   if (problems.empty()) return;
   std::string message = "the balance data is inconsistent: " + problems.front();
   if (problems.size() > 1) message += " (and " + std::to_string(problems.size() - 1) + " more)";
   throw std::runtime_error(message);
 }
 
+void RequireConsistent(const BalanceData& document) {
+  RequireNoProblems(BalanceDataCheck::Consistency(document));
+  std::shared_ptr<const BalanceDataManager::ClientCheck> check;
+  {
+    ClientCheckSlot& slot = TheClientCheck();
+    const std::lock_guard lock(slot.mutex);
+    check = slot.check;
+  }
+  if (check) RequireNoProblems((*check)(document));
+}
+
 }  // namespace
+
+void BalanceDataManager::SetClientCheck(ClientCheck check) {
+  ClientCheckSlot& slot = TheClientCheck();
+  const std::lock_guard lock(slot.mutex);
+  slot.check = check ? std::make_shared<const ClientCheck>(std::move(check)) : nullptr;
+}
 
 BalanceDataManager::Task& BalanceDataManager::Task::OnSuccess(SuccessCallback callback) {
   _onSuccess = std::move(callback);

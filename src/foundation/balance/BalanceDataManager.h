@@ -58,10 +58,17 @@ class BalanceDataManager : public SingletonDataAsset<BalanceDataManager> {
   // Loads the downloaded file, or the built-in copy when the file is missing, empty or not a valid
   // document. Never reports an error. Sets IsLoaded false until the result is in place.
   std::shared_ptr<Task> Load();
-  // Parses rawData and, only when it parses and passes the consistency check, replaces the
-  // downloaded file with it atomically and puts it in use. A broken or inconsistent document
-  // reports its error and changes nothing, the file included.
+  // Parses rawData and, only when it parses and passes the consistency check and the client check,
+  // replaces the downloaded file with it atomically and puts it in use. A broken or inconsistent
+  // document reports its error and changes nothing, the file included.
   std::shared_ptr<Task> StartUpdate(std::string rawData);
+
+  // The problems a document has with what the client brings of its own (the battle's unit timings:
+  // a card the client cannot play would fail every battle it enters); none means it fits.
+  using ClientCheck = std::function<std::vector<std::string>(const ::BalanceData&)>;
+  // Every update must pass it too, process-wide. It runs on a worker thread: it may read only what
+  // it holds and never changes.
+  static void SetClientCheck(ClientCheck check);
 
   // Results are applied in the order their operations started: a result that arrives after a
   // newer operation's result was applied is dropped (its success callback still runs, since newer

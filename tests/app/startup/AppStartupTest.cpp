@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "app/startup/RemoteConfig.h"
 #include "battle/simulation/BattleData.h"
 #include "foundation/balance/BalanceDataManager.h"
+#include "foundation/balance/BalanceDataSettings.h"
+#include "foundation/balance/BuiltInText.h"
+#include "foundation/balance/TempDataFolder.h"
 #include "foundation/events/EventBus.h"
 #include "net/GameClient.h"
 #include "net/GameClientLogin.h"
@@ -31,6 +35,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/WorkerThread.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -144,6 +149,26 @@ TEST_F(AppStartupTest, CardsAndRigsAreServedFromTheBalanceAndTimingData) {
     ASSERT_NE(rig, nullptr) << hero.key;
     EXPECT_EQ(rig->EventTimes("attack1", "hit"), timing->GetHitTimes(HitEventType::Attack1)) << hero.key;
   }
+}
+
+// Rules from the server that rename a hero to one this client has no timings for would fail
+// every battle the hero enters.
+TEST_F(AppStartupTest, AnUpdateNamingAHeroTheClientCannotPlayIsRefused) {
+  TempDataFolder folder;
+  AppStartup::Wire({});
+  nlohmann::json document = nlohmann::json::parse(BuiltInBalanceText());
+  for (nlohmann::json& card : document["cards"]) {
+    if (card["category"] == static_cast<int>(CardCategory::Hero)) {
+      card["key"] = "NoSuchHero";
+      break;
+    }
+  }
+  std::string error;
+  BalanceDataManager::Require().StartUpdate(document.dump())->OnError([&](const std::exception& e) { error = e.what(); });
+  eng::WorkerThread::JoinAll();
+  harness.Step();
+  EXPECT_NE(error.find("NoSuchHero"), std::string::npos) << error;
+  EXPECT_FALSE(eng::FileIO::ReadText(BalanceDataSettings::DataPath()).has_value()) << "nothing is stored";
 }
 
 TEST_F(AppStartupTest, BothScenesHoldTheirOverlaysAndTheMainSceneItsViews) {

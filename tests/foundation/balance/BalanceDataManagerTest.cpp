@@ -173,6 +173,29 @@ TEST_F(BalanceDataManagerTest, RefusedUpdateReportsItsErrorAndKeepsDataAndFile) 
   }
 }
 
+// A document the rules accept may still name what this client cannot play.
+TEST_F(BalanceDataManagerTest, AnUpdateTheClientCheckFaultsIsRefusedAndOthersPass) {
+  std::vector<int> checked;
+  BalanceDataManager::SetClientCheck([&checked](const BalanceData& document) {
+    checked.push_back(document.version);
+    return document.version == 13 ? std::vector<std::string>{"Stranger (999): no entry"} : std::vector<std::string>{};
+  });
+  WriteDataFile(Document(12));
+  Outcome refused;
+  refused.Attach(*manager.StartUpdate(Document(13)));
+  Settle();
+  Outcome accepted;
+  accepted.Attach(*manager.StartUpdate(Document(14)));
+  Settle();
+  BalanceDataManager::SetClientCheck(nullptr);
+
+  EXPECT_EQ(checked, (std::vector<int>{13, 14}));
+  EXPECT_EQ(refused.error, "the balance data is inconsistent: Stranger (999): no entry");
+  EXPECT_TRUE(accepted.succeeded);
+  EXPECT_EQ(manager.Version(), 14);
+  EXPECT_EQ(DataFileText(), Document(14));
+}
+
 TEST_F(BalanceDataManagerTest, UpdateWithAMemberOfTheWrongKindNamesIt) {
   outcome.Attach(*manager.StartUpdate(R"({"version": 3, "common": {"tickPerSecond": "fast"}})"));
   Settle();
