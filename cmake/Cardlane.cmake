@@ -1,5 +1,12 @@
 # One library per source directory: every .cpp below it, includes rooted at src/.
 set(CARDLANE_SRC "${PROJECT_SOURCE_DIR}/src")
+# Static for the shipped client; shared in sanitizer trees, where each of some forty test programs
+# would otherwise carry its own copy of the instrumented client (hundreds of megabytes apiece).
+if(CARDLANE_SHARED_LIBS)
+  set(CARDLANE_LIBRARY_KIND SHARED)
+else()
+  set(CARDLANE_LIBRARY_KIND STATIC)
+endif()
 set(CARDLANE_PORTABLE_TARGETS "" CACHE INTERNAL "")
 
 # cardlane_library(target [PORTABLE] DEPS lib... [DEFINES def...])
@@ -7,7 +14,7 @@ function(cardlane_library target)
   cmake_parse_arguments(ARG "PORTABLE" "" "DEPS;DEFINES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${CARDLANE_LIBRARY_KIND} ${sources})
     target_include_directories(${target} PUBLIC "${CARDLANE_SRC}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_definitions(${target} PUBLIC ${ARG_DEFINES})
