@@ -37,6 +37,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/WorkerThread.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadWorker.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Template.h"
@@ -155,6 +156,7 @@ TEST_F(AppStartupTest, CardsAndRigsAreServedFromTheBalanceAndTimingData) {
 // every battle the hero enters.
 TEST_F(AppStartupTest, AnUpdateNamingAHeroTheClientCannotPlayIsRefused) {
   TempDataFolder folder;
+  MainThreadWorker::Initialize();
   AppStartup::Wire({});
   nlohmann::json document = nlohmann::json::parse(BuiltInBalanceText());
   for (nlohmann::json& card : document["cards"]) {
