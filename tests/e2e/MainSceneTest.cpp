@@ -30,18 +30,24 @@
 #include "foundation/utils/Tutorial.h"
 #include "net/Session.h"
 #include "app/sound/Mixer.h"
+#include "app/ui/LayoutChecks.h"
+#include "app/ui/ScreenZones.h"
+#include "app/views/View.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Prefs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerDriver.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "screens/cards/CardView.h"
 #include "screens/missions/UIMissionPopup.h"
 #include "screens/modes/UIGameModePopup.h"
+#include "screens/profile/UIUserInfoPopup.h"
+#include "screens/shop/UIPriceTag.h"
 
 namespace e2e {
 namespace {
@@ -338,6 +344,194 @@ TEST_F(MainSceneTest, TheSecondDeckTabMakesTheSecondDeckTheMainOneOnTheServer) {
   EXPECT_TRUE(lit(2));
   EXPECT_FALSE(lit(1));
 }
+
+// The shipped menus on each window a player may have, opened as a player opens them: nothing
+// drawn beyond the screen, a view's pieces within the content zone, no text cut, no two pieces of
+// a panel drawn over each other, and every price in a game currency with its coin beside it.
+class MenuLayoutTest : public ::testing::TestWithParam<layout::Window> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = TestServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    server.emplace(AppSession::ServerOptions());
+    const layout::Window window = GetParam();
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("cardlane-layout-" + std::to_string(::getpid()) + "-" + std::to_string(window.width) + "x" +
+                         std::to_string(window.height));
+    session = std::make_unique<AppSession>(*server, window.width, window.height, folder);
+    if (!session->PumpUntil([] {
+          const AppBootstrap* title = eng::Object::FindObjectOfType<AppBootstrap>();
+          return title && title->IsReady();
+        })) {
+      FAIL() << "the title never got the server's address";
+    }
+    session->EnterAsNewPlayer("Wwwwwwwwwwww");
+    session->SetDrawing(false);
+  }
+  void TearDown() override { session.reset(); }
+
+  eng::Rect Screen() const { return layout::Screen(GetParam()); }
+  eng::Rect Content() const { return layout::Zone(&ScreenZones::Content, GetParam()); }
+
+  // What a player would see as broken on the screen as it stands.
+  void ExpectReadable(const std::string& where) {
+    SCOPED_TRACE(where);
+    session->Run(0.1);
+    const ViewType type = ViewManager::CurrentViewType();
+    if (const ViewManager* views = ViewManager::Instance()) {
+      const eng::GameObject& view = views->FindView(type)->GetGameObject();
+      // The lobby's buttons keep between the bars; the other views keep to the content zone.
+      EXPECT_EQ(layout::Outside(view, type == ViewType::Main ? Screen() : Content(), false), std::vector<std::string>{})
+          << "beyond its zone";
+      EXPECT_EQ(layout::UnfitTexts(view), std::vector<std::string>{});
+      ExpectApart(view, 2);
+    }
+    for (const UIPopup* popup : eng::Object::FindObjectsOfType<UIPopup>()) {
+      const eng::GameObject& root = popup->GetGameObject();
+      EXPECT_EQ(layout::Outside(root, Screen()), std::vector<std::string>{}) << "beyond the screen";
+      EXPECT_EQ(layout::UnfitTexts(root), std::vector<std::string>{});
+      if (const eng::Transform* panel = root.GetTransform().Find("Panel")) ExpectApart(panel->GetGameObject(), 1);
+    }
+    for (const UIPriceTag* tag : eng::Object::FindObjectsOfType<UIPriceTag>()) {
+      if (Current(*tag)) ExpectPriced(*tag);
+    }
+  }
+
+  // Whether the object is on the current view or on a popup (the other views wait off screen).
+  static bool Current(const eng::Component& part) {
+    const ViewManager* views = ViewManager::Instance();
+    const View* view = views ? views->FindView(ViewManager::CurrentViewType()) : nullptr;
+    const UIPopupManager* popups = UIPopupManager::Instance();
+    return (view && part.GetTransform().IsChildOf(view->GetTransform())) ||
+           (popups && part.GetTransform().IsChildOf(popups->GetTransform()));
+  }
+
+  // No two shown neighbours cross, among the children of `parent` and, for `depth` above one,
+  // among theirs.
+  static void ExpectApart(const eng::GameObject& parent, int depth) {
+    EXPECT_EQ(layout::CrossingChildren(parent), std::vector<std::string>{}) << layout::PathOf(parent);
+    if (depth <= 1) return;
+    const eng::Transform& t = parent.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+      const eng::GameObject& child = t.GetChild(i).GetGameObject();
+      if (child.ActiveInHierarchy() && child.GetComponent<eng::RectTransform>()) ExpectApart(child, depth - 1);
+    }
+  }
+
+  // A shown price in a game currency has its icon on, beside the amount, and both lie within
+  // what carries the tag.
+  static void ExpectPriced(const UIPriceTag& tag) {
+    if (!tag.GetGameObject().ActiveInHierarchy() || !tag.amountText) return;
+    const eng::Text& amount = *tag.amountText;
+    const std::string& text = amount.GetText();
+    if (text.empty() || text.find_first_not_of("0123456789,.") != std::string::npos) return;  // free or a store price
+    const std::string where = layout::PathOf(tag.GetGameObject()) + " \"" + text + "\"";
+    ASSERT_TRUE(tag.icon && tag.icon->GetGameObject().ActiveInHierarchy()) << where << " has no currency icon";
+    const eng::Rect icon = layout::OnScreen(tag.icon->GetGameObject());
+    const eng::Rect label = layout::OnScreen(amount.GetGameObject());
+    EXPECT_FALSE(layout::Overlap(icon, label)) << where;
+    EXPECT_LE(amount.PreferredWidth(), amount.Rect().Size().x + 0.5f) << where;
+    const eng::Rect holder = layout::OnScreen(tag.GetTransform().Parent()->GetGameObject());
+    EXPECT_TRUE(layout::Inside(icon, holder) && layout::Inside(label, holder)) << where << " spills out of its button";
+  }
+
+  void Open(ViewType view) {
+    session->Tap("Item" + std::to_string(static_cast<int>(view)));
+    if (!session->PumpUntil([view] { return ViewManager::CurrentViewType() == view; })) {
+      throw std::runtime_error("the view did not change");
+    }
+    session->Run(1.0);
+  }
+  void TapInTurn(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      session->Tap(name);
+      session->Run(0.6);
+    }
+  }
+  void CloseAll() {
+    UIPopupManager::Instance()->CloseAll();
+    if (UISideMenu* side = UIWidgetManager::Instance()->Find<UISideMenu>()) side->Hide();
+    session->Run(0.6);
+  }
+
+  std::optional<ServerInstance> server;
+  std::unique_ptr<AppSession> session;
+};
+
+using MenuLayoutWideTest = MenuLayoutTest;
+
+// The wide windows; at 4:3 and 5:4 the shop's grids, the rank rows and the widest popups do not
+// fit yet.
+TEST_P(MenuLayoutWideTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
+  ExpectReadable("the lobby");
+  const struct {
+    std::string name;
+    std::vector<std::string> taps;
+  } lobbyPopups[] = {
+      {"game modes", {"StartBattleButton"}},   {"mail", {"MailButton"}},
+      {"missions", {"MissionButton"}},         {"event missions", {"EventMissionButton"}},
+      {"chat", {"ChatButton"}},                {"friends", {"SideMenuButton", "FriendButton"}},
+      {"settings", {"SideMenuButton", "SettingButton"}}, {"season track", {"RewardTrackButton"}},
+      {"pass offer", {"BattlePassButton"}},    {"avatar", {"AvatarButton"}},
+  };
+  for (const auto& popup : lobbyPopups) {
+    TapInTurn(popup.taps);
+    ExpectReadable(popup.name);
+    CloseAll();
+  }
+  UIUserInfoPopup::Show(Session::Require().UserId());
+  session->Run(1.0);
+  ExpectReadable("the profile");
+  CloseAll();
+
+  Open(ViewType::Card);
+  ExpectReadable("the cards");
+  TapInTurn({"Info"});
+  ExpectReadable("a card's details");
+  TapInTurn({"Close"});
+  Open(ViewType::LootBox);
+  ExpectReadable("the boxes");
+  for (const char* popup : {"Guide", "SetPreferredHero"}) {
+    TapInTurn({popup});
+    ExpectReadable(popup);
+    CloseAll();
+  }
+  Open(ViewType::Shop);
+  ExpectReadable("the shop");
+  const eng::GameObject& shop = ViewManager::Instance()->FindView(ViewType::Shop)->GetGameObject();
+  for (int tab = 1; tab <= 3; ++tab) {
+    const eng::Transform* button = shop.GetTransform().FindRecursive("UITabItem: " + std::to_string(tab));
+    ASSERT_NE(button, nullptr);
+    session->Tap(button->GetGameObject());
+    session->Run(1.0);
+    ExpectReadable("shop tab " + std::to_string(tab));
+  }
+  Open(ViewType::Rank);
+  ExpectReadable("the ranks");
+}
+
+// The collection runs past the foot of the card screen; a player scrolls to its last row.
+TEST_P(MenuLayoutTest, TheCardCollectionScrollsToItsLockedRow) {
+  Open(ViewType::Card);
+  const eng::GameObject& view = ViewManager::Instance()->FindView(ViewType::Card)->GetGameObject();
+  const eng::Transform* list = view.GetTransform().FindRecursive("CollectionList");
+  const eng::Transform* locked = view.GetTransform().FindRecursive("LockedCardList");
+  ASSERT_TRUE(list && locked);
+  ASSERT_GT(locked->ChildCount(), 0u) << "a new player has cards to unlock";
+  const eng::GameObject& last = locked->GetChild(locked->ChildCount() - 1).GetGameObject();
+  const eng::Rect viewport = layout::OnScreen(list->GetGameObject());
+  eng::PointerDriver mouse;
+  for (int step = 0; step < 40 && !layout::Inside(layout::OnScreen(last), viewport); ++step) {
+    mouse.Scroll(viewport.center(), {0.0f, -1.0f});
+    session->Run(0.1);
+  }
+  session->Run(0.5);
+  EXPECT_TRUE(layout::Inside(layout::OnScreen(last), viewport)) << "the last locked card cannot be scrolled into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutTest, layout::Windows, layout::WindowName);
+INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutWideTest,
+                         ::testing::Values(layout::Window{1280, 720}, layout::Window{1920, 1080}, layout::Window{2560, 1080}),
+                         layout::WindowName);
 
 }  // namespace
 }  // namespace e2e

@@ -34,7 +34,6 @@ UICardList& AddList(eng::GameObject& object, UICardList::Selection selection, st
 }
 
 constexpr eng::Vector2 SlotTabSize{110.0f, 56.0f};
-constexpr float EmptyLineHeight = 80.0f;
 constexpr eng::Color EmptyLineColor = Palette::Caption;
 constexpr eng::Color SlotOnColor = Palette::Action;
 constexpr eng::Color SlotOffColor = Palette::TabOff;

@@ -17,6 +17,8 @@ class DeckLook {
   static constexpr float TileHeight = 260.0f;
   static constexpr float Spacing = 12.0f;
   static constexpr int DeckColumns = 8;
+  // The line an empty list shows in its place: room for two lines of its text.
+  static constexpr float EmptyLineHeight = 80.0f;
 
   // One row of deck tiles (Single selection) raising `selected`.
   static UICardList& DeckRow(eng::Transform& parent, const std::string& name, eng::Vector2 position,

@@ -195,7 +195,7 @@ void UISetPreferredCardsPopup::RegisterTemplate() {
       rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {RowLeft, y}, size);
       rect.GetTransform().SetLocalScale({RowScale, RowScale, 1.0f});
       auto& empty = *row.emptyStateObj->GetComponent<eng::RectTransform>();
-      empty.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {RowLeft, y}, {size.x * RowScale, 60.0f});
+      empty.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {RowLeft, y}, {size.x * RowScale, DeckLook::EmptyLineHeight});
       empty.GetGameObject().GetComponent<eng::Text>()->SetAlignment(eng::TextAnchor::MiddleLeft);
       *list = row;
       y -= 260.0f;

@@ -61,11 +61,12 @@ std::shared_ptr<const eng::Template> UIEventShopProductListItem::Template() {
     auto& item = root.AddComponent<UIEventShopProductListItem>();
     const eng::Handle<UIEventShopProductListItem> self(item);
     item.nameText = ShopLook::Caption(tile, "Name", {0.0f, 185.0f}, 34.0f, Palette::Gold);
-    item.productImage = ShopLook::Picture(tile, {0.0f, 60.0f});
-    item.productImage->GetComponent<eng::RectTransform>()->SetSizeDelta({180.0f, 180.0f});
-    item.descText = ShopLook::Caption(tile, "Desc", {0.0f, -70.0f}, 24.0f);
-    item.descText->GetComponent<eng::RectTransform>()->SetSizeDelta({ShopLook::TileSize.x - 30.0f, 70.0f});
-    item.expireTimeText = ShopLook::Caption(tile, "ExpireTime", {0.0f, -115.0f}, 24.0f);
+    // From the buy button up: the expiry, three lines of description, the picture, the name.
+    item.productImage = ShopLook::Picture(tile, {0.0f, 77.0f});
+    item.productImage->GetComponent<eng::RectTransform>()->SetSizeDelta({170.0f, 170.0f});
+    item.descText = ShopLook::Caption(tile, "Desc", {0.0f, -52.0f}, 24.0f);
+    item.descText->GetComponent<eng::RectTransform>()->SetSizeDelta({ShopLook::TileSize.x - 30.0f, 88.0f});
+    item.expireTimeText = ShopLook::Caption(tile, "ExpireTime", {0.0f, -113.0f}, 24.0f);
     eng::Button& buy = ShopLook::BuyButton(tile, [self] {
       if (self) self->OnClickBuy();
     });

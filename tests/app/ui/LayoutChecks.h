@@ -123,6 +123,64 @@ inline std::vector<std::string> Outside(const eng::GameObject& root, const eng::
   return outside;
 }
 
+// Where an object puts paint: a text's lines within its box as its alignment places them, a
+// graphic's whole rectangle, and for a holder of other pieces what they paint together (empty
+// when nothing of it is shown).
+inline eng::Rect Ink(const eng::GameObject& object) {
+  const eng::Rect box = OnScreen(object);
+  const eng::Text* text = object.GetComponent<eng::Text>();
+  if (!text || !text->IsActiveAndEnabled()) {
+    const eng::Graphic* graphic = object.GetComponent<eng::Graphic>();
+    if (graphic && graphic->IsActiveAndEnabled()) return box;
+    bool any = false;
+    eng::Rect all;
+    const eng::Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+      const eng::GameObject& child = t.GetChild(i).GetGameObject();
+      if (!child.ActiveInHierarchy() || !child.GetComponent<eng::RectTransform>()) continue;
+      const eng::Rect part = Ink(child);
+      if (part.width <= 0.0f && part.height <= 0.0f) continue;
+      all = any ? eng::Rect::MinMaxRect(std::min(all.xMin(), part.xMin()), std::min(all.yMin(), part.yMin()),
+                                        std::max(all.xMax(), part.xMax()), std::max(all.yMax(), part.yMax()))
+                : part;
+      any = true;
+    }
+    return all;
+  }
+  const eng::Vector2 local = text->Rect().Size();
+  if (local.x <= 0.0f || local.y <= 0.0f) return box;
+  const float scale = box.width / local.x;
+  const float width = std::min(text->PreferredWidth(), local.x) * scale;
+  const float height = std::min(text->PreferredHeight(), local.y) * scale;
+  const int anchor = static_cast<int>(text->Alignment());
+  const float column = static_cast<float>(anchor % 3) * 0.5f;  // left, centre, right
+  const float row = static_cast<float>(anchor / 3) * 0.5f;     // upper, middle, lower
+  const float x = box.xMin() + (box.width - width) * column;
+  const float y = box.yMax() - height - (box.height - height) * row;
+  return {x, y, width, height};
+}
+
+// The pairs among the shown direct children of parent whose paint partly crosses: one piece laid
+// over another wholly (an icon on its panel, a gauge's fill in its back) is meant; a piece cut by
+// its neighbour's edge is not.
+inline std::vector<std::string> CrossingChildren(const eng::GameObject& parent) {
+  std::vector<const eng::GameObject*> shown;
+  const eng::Transform& t = parent.GetTransform();
+  for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+    const eng::GameObject& child = t.GetChild(i).GetGameObject();
+    if (child.ActiveInHierarchy() && child.GetComponent<eng::RectTransform>()) shown.push_back(&child);
+  }
+  std::vector<std::string> pairs;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const eng::Rect a = Ink(*shown[i]);
+      const eng::Rect b = Ink(*shown[j]);
+      if (Overlap(a, b) && !Inside(a, b) && !Inside(b, a)) pairs.push_back(shown[i]->Name() + " x " + shown[j]->Name());
+    }
+  }
+  return pairs;
+}
+
 // The pairs among the shown direct children of parent whose rectangles cross; a child that
 // covers the whole parent (its background) crosses nothing.
 inline std::vector<std::string> OverlappingChildren(const eng::GameObject& parent) {
