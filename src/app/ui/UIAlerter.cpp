@@ -93,7 +93,8 @@ void UIAlerter::ShowToast(const std::string& text) {
     label->SetText(text);
     // As wide as its text, so a short one covers little of what lies beneath.
     if (auto* rect = toast->GetComponent<eng::RectTransform>()) {
-      const float width = std::min(ToastWidth, label->PreferredWidth() + 2.0f * ToastPadding);
+      // A little slack: glyphs drawn at the window's pixel size measure a shade wider.
+      const float width = std::min(ToastWidth, label->PreferredWidth() * 1.05f + 2.0f * ToastPadding);
       rect->SetSizeDelta({std::max(width, ToastHeight * 4.0f), rect->SizeDelta().y});
     }
   }
