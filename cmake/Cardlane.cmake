@@ -51,7 +51,8 @@ function(cardlane_tests dir library)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE CARDLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One label per test: this CMake splits a list given in PROPERTIES. ctest -L takes a regular
-  # expression, so "unit,portable" answers to both -L unit and -L portable.
+  # expression, so "unit,portable" answers to both -L unit and -L portable. The program's name
+  # comes last, so that a tree that built only some programs can run just theirs.
   set(label unit)
   if(ARG_LABELS)
     string(REPLACE ";" "," label "${ARG_LABELS}")
@@ -60,6 +61,7 @@ function(cardlane_tests dir library)
     string(APPEND label ",portable")
     set(CARDLANE_PORTABLE_TARGETS ${CARDLANE_PORTABLE_TARGETS} ${name} CACHE INTERNAL "")
   endif()
+  string(APPEND label ",program:${name}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${label}")
 endfunction()
 
