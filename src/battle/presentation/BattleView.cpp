@@ -97,13 +97,13 @@ BattleView& BattleView::Create(eng::Transform& parent) {
   view.waitingBattleResultStateObj = Indicator(rect.GetTransform(), "WaitingBattleResult", texts.Get("CONTEXT_BATTLE_WAITING_RESULT"), {0.0f, 60.0f});
 
   // Under the exit button, clear of the left nexus.
-  constexpr eng::Vector2 debugSize{600.0f, 220.0f};
+  constexpr eng::Vector2 debugSize{540.0f, 220.0f};
   eng::Image& debug = eng::UIBuilder::CreateImage("Debug", rect.GetTransform(), {}, debugSize, Palette::Shade);
   ScreenZones::Pin(debug.Rect(), ScreenZones::TopLeft,
                    {BattleZones::BesidePanel, -(BattleZones::ExitTop + BattleZones::ExitButton.y + BattleZones::Gap)}, debugSize);
   debug.GetGameObject().AddComponent<TopRowInset>().kind = TopRowInset::Kind::LeftPiece;
   debug.SetRaycastTarget(false);
-  view.debugText = eng::UIBuilder::CreateText("DebugText", debug.GetTransform(), {}, {580.0f, 210.0f}, "", 26.0f);
+  view.debugText = eng::UIBuilder::CreateText("DebugText", debug.GetTransform(), {}, debugSize - eng::Vector2(20.0f, 10.0f), "", 26.0f);
   debug.GetGameObject().SetActive(false);
   view.debugObj = debug.GetGameObject();
 
