@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr double RetryCheckSeconds = 0.1;
+// The reason of a disconnect after which the socket does not reconnect by itself.
+constexpr std::string_view ServerDisconnectReason = "io server disconnect";
 
 void ResetSession() {
   if (Session* session = Session::Instance()) session->Reset();
@@ -157,12 +161,18 @@ void GameClient::OnConnect(const PacketReader&) {
   if (_loginStep) _loginStep();
 }
 
-void GameClient::OnDisconnect(const PacketReader&) {
+void GameClient::OnDisconnect(const PacketReader& reader) {
   _connectionState = ConnectionStates::Disconnected;
   // The socket drops the acknowledgements of a lost connection; their callbacks go with them.
   _pendingAcks.clear();
   DropRequests();
   EventBus::Instance().disconnected.Raise();
+  // Any other loss reconnects by itself and ends in a connect or in "reconnect_failed", whose
+  // notice the main scene shows. The reason comes in order with those events; the socket's state
+  // when the check runs does not: after a slow frame it may have given up already, and the retry
+  // question would stand beside that notice.
+  const auto reason = reader.args.empty() ? std::nullopt : PacketReader::Text(reader.args.front());
+  if (reason != ServerDisconnectReason) return;
   eng::Timers::After(RetryCheckSeconds, [this] { CheckRetry(); }, eng::TimeMode::Realtime).AddTo(*this);
 }
 
@@ -189,7 +199,7 @@ void GameClient::OnAck(std::uint64_t ackId, const PacketReader& reader) {
 }
 
 void GameClient::CheckRetry() {
-  // Not while the socket is still reconnecting by itself: only once it has given up.
+  // Not about a connection opened meanwhile.
   if (!_socketManager || !_socketManager->IsClosed()) return;
   GameClientUi* ui = GameClientUi::Current();
   if (!ui) return;

@@ -114,6 +114,20 @@ TEST_F(ConnectionTest, AStoppedServerGetsFiveAttemptsThenConnectFailed) {
   }
 }
 
+TEST_F(ConnectionTest, AReconnectionThatGaveUpBeforeTheNextFrameIsToldOnlyByConnectFailed) {
+  ConnectAndWait();
+  events.Clear();
+  server->Stop("refuse");
+  // No frame runs until the socket has given up: the loss, the attempts and the failure reach the
+  // main thread together, and the retry check runs after all of them.
+  ASSERT_TRUE(WaitUntil([this] { return Client().SocketManager()->IsClosed(); }));
+  harness.StepSeconds(0.5);
+  EXPECT_EQ(events.Count("disconnected"), 1);
+  EXPECT_EQ(events.Count("connectFailed"), 1);
+  EXPECT_TRUE(ui.popups.empty()) << "a retry question beside the failure's own notice";
+  server->Start();
+}
+
 TEST_F(ConnectionTest, AFirstConnectToAStoppedServerRetriesFiveTimes) {
   server->Stop("refuse");
   Client().Connect();
@@ -137,6 +151,8 @@ TEST_F(ConnectionTest, WhilePausedALostConnectionFailsAtOnce) {
   ASSERT_TRUE(PumpUntil([&] { return events.Count("connectFailed") == 1; }));
   EXPECT_EQ(server->Count("handshake"), handshakes);
   EXPECT_EQ(Client().ConnectionState(), ConnectionStates::Disconnected);
+  harness.StepSeconds(0.5);
+  EXPECT_TRUE(ui.popups.empty()) << "the failure is told by connectFailed alone";
   harness.GetEngine().SetApplicationPaused(false);
   EXPECT_EQ(Client().SocketManager()->ReconnectionAttempts(), GameClient::DefaultReconnectionAttempts);
 }

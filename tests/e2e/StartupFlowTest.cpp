@@ -1,7 +1,10 @@
 #include <SDL.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIMessagePopup.h"
@@ -122,14 +125,36 @@ class StartupFlowTest : public AppTest {
     return ::testing::AssertionFailure() << "not back at a title waiting for its tap";
   }
 
-  // Reconnection attempts spread over more than the 100 ms after which a lost connection checks
-  // whether to ask for a retry, so that only the failed reconnection speaks.
-  void SlowReconnection() {
-    sio::ManagerOptions options;
-    options.reconnectionDelay = ms(60);
-    options.reconnectionDelayMax = ms(60);
-    options.randomizationFactor = 0;
-    GameClient::Instance().SetConnectionOptions(options);
+  // The open message popups.
+  static int OpenMessages() {
+    int open = 0;
+    for (const UIMessagePopup* popup : eng::Object::FindObjectsOfType<UIMessagePopup>()) open += !popup->IsClosed();
+    return open;
+  }
+
+  // The server goes away under the main scene; with `stalled`, the socket has given up its
+  // reconnection before the app runs another frame, as on a machine too slow to keep up with it.
+  // Either way the player is told once that the connection is gone, and goes back to the title.
+  void FailReconnectionInTheMainScene(bool stalled) {
+    ReachNamelessMainView();
+    if (HasFatalFailure()) return;
+    server->Stop("refuse");
+    if (stalled) {
+      const sio::Manager* socket = GameClient::Instance().SocketManager();
+      ASSERT_NE(socket, nullptr);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!socket->IsClosed()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the socket never gave up";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    ASSERT_TRUE(WaitingMessage(Text("CONTEXT_RECONNECT_FAIL")));
+    Harness().StepSeconds(0.5);
+    EXPECT_EQ(OpenMessages(), 1) << "another question stands beside the notice";
+    EXPECT_TRUE(InScene(AppBootstrap::MainScene));
+
+    TapChild(*Message(), "Confirm");
+    ASSERT_TRUE(BackAtTheTitle());
   }
 };
 
@@ -260,16 +285,10 @@ TEST_F(StartupFlowTest, AnExpiredSessionIsToldAndConfirmingItReturnsToTheTitle) 
 }
 
 TEST_F(StartupFlowTest, AReconnectionThatFailsInTheMainSceneReturnsToTheTitle) {
-  SlowReconnection();
-  ReachNamelessMainView();
-  if (HasFatalFailure()) return;
-  server->Stop("refuse");
-  ASSERT_TRUE(WaitingMessage(Text("CONTEXT_RECONNECT_FAIL")));
-  EXPECT_TRUE(InScene(AppBootstrap::MainScene));
-
-  TapChild(*Message(), "Confirm");
-  ASSERT_TRUE(BackAtTheTitle());
+  FailReconnectionInTheMainScene(false);
 }
+
+TEST_F(StartupFlowTest, AReconnectionThatFailedBeforeTheNextFrameIsToldOnce) { FailReconnectionInTheMainScene(true); }
 
 TEST_F(StartupFlowTest, ASignInFailureInTheMainSceneSignsOutToTheTitle) {
   ReachNamelessMainView();
