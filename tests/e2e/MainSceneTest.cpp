@@ -457,11 +457,7 @@ class MenuLayoutTest : public ::testing::TestWithParam<layout::Window> {
   std::unique_ptr<AppSession> session;
 };
 
-using MenuLayoutWideTest = MenuLayoutTest;
-
-// The wide windows; at 4:3 and 5:4 the shop's grids, the rank rows and the widest popups do not
-// fit yet.
-TEST_P(MenuLayoutWideTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
+TEST_P(MenuLayoutTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
   ExpectReadable("the lobby");
   const struct {
     std::string name;
@@ -529,9 +525,6 @@ TEST_P(MenuLayoutTest, TheCardCollectionScrollsToItsLockedRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutTest, layout::Windows, layout::WindowName);
-INSTANTIATE_TEST_SUITE_P(Windows, MenuLayoutWideTest,
-                         ::testing::Values(layout::Window{1280, 720}, layout::Window{1920, 1080}, layout::Window{2560, 1080}),
-                         layout::WindowName);
 
 }  // namespace
 }  // namespace e2e

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "app/ui/ScreenZones.h"
+#include "app/widgets/UIFitInParent.h"
 #include "foundation/events/EventBus.h"
 #include "platform/anim/Tweens.h"
 #include "platform/engine/GameObject.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 // Popups that large responses open; loaded with the manager so that the first one shows at once.
@@ -80,10 +83,22 @@ UIPopup& UIPopupManager::Make(const std::string& path, const std::function<UIPop
     throw std::runtime_error("The popup template does not hold its popup: " + path);
   }
   object.SetActive(true);
+  FitToScreen(*popup);
   AddBackground(*popup);
   PlayOpening(*popup);
   EventBus::Instance().popupOpened.Raise(std::string(OpenedSound));
   return *popup;
+}
+
+void UIPopupManager::FitToScreen(UIPopup& popup) {
+  eng::Transform* found = popup.GetTransform().Find("Panel");
+  const eng::RectTransform* panel = found ? found->GetGameObject().GetComponent<eng::RectTransform>() : nullptr;
+  // A panel stretched over the popup follows the screen already.
+  if (!panel || panel->AnchorMin() != panel->AnchorMax()) return;
+  auto& fit = found->GetGameObject().AddComponent<UIFitInParent>();
+  fit.margin = ScreenZones::Gap;
+  fit.fitHeight = true;
+  fit.Fit();
 }
 
 void UIPopupManager::AddBackground(UIPopup& popup) {

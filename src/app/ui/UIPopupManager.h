@@ -85,6 +85,8 @@ class UIPopupManager : public eng::Component, public eng::IKeyboardHandler {
  private:
   UIPopup* FindOpen(const std::type_info& type) const;
   UIPopup& Make(const std::string& path, const std::function<UIPopup*(eng::GameObject&)>& popupOf);
+  // Scales a panel wider or taller than the screen down until it keeps a gap from each edge.
+  static void FitToScreen(UIPopup& popup);
   void AddBackground(UIPopup& popup);
   static void PlayOpening(UIPopup& popup);
 

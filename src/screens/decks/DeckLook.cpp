@@ -14,7 +14,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIBuilder.h"
 #include "screens/cards/CardTileLook.h"
-#include "screens/decks/UIFitWidth.h"
+#include "app/widgets/UIFitInParent.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ UICardList& DeckLook::DeckRow(eng::Transform& parent, const std::string& name, e
   eng::RectTransform& rect = eng::UIBuilder::CreateRect(name, parent, position, {width, TileHeight});
   rect.GetTransform().SetLocalScale({scale, scale, 1.0f});
   // A narrow screen shrinks the row rather than cutting it.
-  rect.GetGameObject().AddComponent<UIFitWidth>().maxScale = scale;
+  rect.GetGameObject().AddComponent<UIFitInParent>().maxScale = scale;
   auto& grid = rect.GetGameObject().AddComponent<eng::GridLayoutGroup>();
   grid.SetCellSize({TileWidth, TileHeight});
   grid.SetSpacing({Spacing, Spacing});

@@ -9,6 +9,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
+#include "app/widgets/UIFitInParent.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -140,11 +141,16 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
   eng::RectTransform& content = eng::UIBuilder::CreateRect("Content", rect.GetTransform());
   ScreenZones::OverContent(content);
 
-  // Two boxes with the preferred heroes' button between them, one row centred in the content:
-  // narrow enough for a 4:3 screen.
+  // Two boxes with the preferred heroes' button between them, one row centred in the content.
   constexpr eng::Vector2 BoxSize{ButtonSize.x + 2.0f * Palette::Padding + 20.0f, 720.0f};
   constexpr eng::Vector2 MiddleSize{300.0f, 140.0f};
   constexpr float BoxX = MiddleSize.x * 0.5f + 2.0f * ScreenZones::Gap + BoxSize.x * 0.5f;
+  // A 5:4 screen is narrower than the row: the row shrinks to fit.
+  eng::RectTransform& row =
+      eng::UIBuilder::CreateRect("Row", content.GetTransform(), {}, {2.0f * BoxX + BoxSize.x, BoxSize.y});
+  auto& fit = row.GetGameObject().AddComponent<UIFitInParent>();
+  fit.margin = ScreenZones::Gap;
+  fit.fitHeight = true;
   const BoxColumn columns[] = {
       {-BoxX, "Normal", "CONTEXT_NORMAL_LOOT_BOX", Palette::NormalBox, &LootBoxView::OnClickOpenNormalLootBox_1,
        &LootBoxView::OnClickOpenNormalLootBox_10, &LootBoxView::OnClickOpenNormalLootBoxWithAd,
@@ -159,7 +165,7 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
   int index = 0;
   for (const BoxColumn& column : columns) {
     const std::string name = column.name;
-    eng::Image& panel = UIPopupLook::Panel(content.GetTransform(), name + "Box", {column.x, 0.0f}, BoxSize);
+    eng::Image& panel = UIPopupLook::Panel(row.GetTransform(), name + "Box", {column.x, 0.0f}, BoxSize);
     panel.SetRaycastTarget(false);
     eng::Transform& box = panel.GetTransform();
     UIPopupLook::Label(box, "Title", {0.0f, 300.0f}, {BoxSize.x - 2.0f * Palette::Padding, 80.0f}, 56.0f, Palette::Title)
@@ -178,7 +184,7 @@ LootBoxView& LootBoxView::Create(eng::Transform& parent) {
                             Palette::Cancel, On(self, column.guide));
     ++index;
   }
-  UIPopupLook::TextButton(content.GetTransform(), "SetPreferredHero", {}, MiddleSize, texts.Get("CONTEXT_SET_PREFERRED_HERO"),
+  UIPopupLook::TextButton(row.GetTransform(), "SetPreferredHero", {}, MiddleSize, texts.Get("CONTEXT_SET_PREFERRED_HERO"),
                           Palette::Confirm, On(self, &LootBoxView::OnClickSetPreferredHero));
   return view;
 }

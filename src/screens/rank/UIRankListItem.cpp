@@ -6,6 +6,7 @@
 #include "app/ui/ScreenLinks.h"
 #include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
+#include "app/widgets/UIFitText.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/localization/LocalizationUtils.h"
 #include "net/Session.h"
@@ -93,15 +94,21 @@ void Build(eng::GameObject& root) {
   eng::Image& avatar = eng::UIBuilder::CreateImage("Avatar", half.GetTransform(), {}, {200.0f, 200.0f}, eng::Color::white);
   avatar.SetRaycastTarget(false);
   item.avatarImage = avatar;
+  // Points over the record in one column at the right, so that the name keeps most of the row.
+  constexpr float RightColumn = 260.0f;
   eng::Text& points = UIPopupLook::Label(body, "Lp", {}, {}, 36.0f, Palette::Points);
   points.SetAlignment(eng::TextAnchor::MiddleRight);
-  pin(points, ScreenZones::Right, -20.0f, 200.0f);
+  ScreenZones::Pin(points.Rect(), ScreenZones::TopRight, {-20.0f, -10.0f}, {RightColumn, 50.0f});
   eng::Text& stat = UIPopupLook::Label(body, "Stat", {}, {}, 32.0f, Palette::Caption);
-  pin(stat, ScreenZones::Right, -240.0f, 240.0f);
+  stat.SetAlignment(eng::TextAnchor::MiddleRight);
+  ScreenZones::Pin(stat.Rect(), ScreenZones::BottomRight, {-20.0f, 10.0f}, {RightColumn, 44.0f});
   item.statText = stat;
   eng::Text& name = UIPopupLook::Label(body, "Name", {}, {}, 40.0f);
   name.SetAlignment(eng::TextAnchor::MiddleLeft);
-  name.Rect().Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {280.0f, 0.0f}, {-(280.0f + 500.0f), 70.0f});
+  constexpr float NameLeft = 280.0f;
+  name.Rect().Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {NameLeft, 0.0f}, {-(NameLeft + RightColumn + 40.0f), 70.0f});
+  // The longest names of a narrow screen shrink rather than run under the points.
+  name.GetGameObject().AddComponent<UIFitText>().smallest = 24.0f;
   item.nameText = name;
   item.lpText = points;
 }

@@ -8,6 +8,8 @@
 #include "app/ui/UIMessagePopup.h"
 #include "app/ui/UIPopupLook.h"
 #include "app/views/ViewManager.h"
+#include "app/ui/ScreenZones.h"
+#include "app/widgets/UIFitInParent.h"
 #include "app/widgets/UITabItem.h"
 #include "app/widgets/UITapFeedback.h"
 #include "foundation/localization/Localization.h"
@@ -54,6 +56,9 @@ constexpr eng::Vector2 GridPosition{0.0f, -50.0f};
 constexpr eng::Vector2 GridSize{1500.0f, 600.0f};
 constexpr int GridColumns = 4;
 
+// Narrower screens than 16:9 shrink the page rather than cut its sides.
+void FitWidth(eng::RectTransform& rect) { rect.GetGameObject().AddComponent<UIFitInParent>().margin = ScreenZones::Gap; }
+
 void TabButton(eng::Transform& row, ShopViewTab type, float x, const std::string& label) {
   constexpr eng::Vector2 size{330.0f, 90.0f};
   eng::RectTransform& button =
@@ -77,6 +82,7 @@ template <class Page, class List>
 Page& AddPage(eng::Transform& parent, const std::string& name, ShopViewTab type,
               std::shared_ptr<const eng::Template> itemTemplate, List*& list) {
   eng::RectTransform& page = eng::UIBuilder::CreateRect(name, parent, {0.0f, -40.0f}, PageSize);
+  FitWidth(page);
   auto& context = page.GetGameObject().AddComponent<Page>();
   context.tab = static_cast<int>(type);
   eng::RectTransform& content =
@@ -144,6 +150,7 @@ ShopView& ShopView::Create(eng::Transform& parent) {
   TabButton(rowRect.GetTransform(), ShopViewTab::Gold, 175.0f, texts.Get("CONTEXT_SHOP_TAB_GOLD"));
   TabButton(rowRect.GetTransform(), ShopViewTab::Special, 525.0f, texts.Get("CONTEXT_SHOP_TAB_SPECIAL"));
 
+  FitWidth(rowRect);
   // The row stays inactive until its variable and pages are in: it binds them when it wakes.
   eng::GameObject& rowObject = rowRect.GetGameObject();
   rowObject.SetActive(false);
