@@ -6,9 +6,11 @@
 //   Window:   the window renderer, the sound output, the first frame presented.
 // The time is from the spawn to the end of that frame; the process's exit is not counted.
 // peak_rss_mb is the child's peak resident size. CARDLANE_STARTUP_BASELINE may name another build
-// of this program (an older client): it then runs beside ours, case by case, in the same run.
+// of this program (an older client): it then starts after ours in every iteration, and the counters
+// give both medians and ours over its.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,56 +80,92 @@ std::filesystem::path DataFolder() {
   return folder;
 }
 
-void BM_Startup(benchmark::State& state, const std::string& program, bool headless) {
+// One cold start of `program` to its title's first frame: the seconds, and the child's peak RSS in
+// KiB; a negative time after a failure, with the reason in `error`.
+double StartOnce(const std::string& program, bool headless, double& peakKb, std::string& error) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    error = "pipe failed";
+    return -1.0;
+  }
+  const std::string fd = std::to_string(pipeFds[1]);
+  const std::string data = DataFolder().string();
+  std::vector<std::string> args = {program, ChildFlag, headless ? "headless" : "window", fd, data};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  pid_t child = 0;
+  const std::int64_t start = MonotonicNanos();
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    error = "cannot start " + program + ": " + std::strerror(spawned);
+    return -1.0;
+  }
+  std::int64_t firstFrame = 0;
+  const ssize_t got = read(pipeFds[0], &firstFrame, sizeof firstFrame);
+  close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (got != static_cast<ssize_t>(sizeof firstFrame)) {
+    error = program + " ended before its title's first frame";
+    return -1.0;
+  }
+  peakKb = std::max(peakKb, static_cast<double>(usage.ru_maxrss));
+  return static_cast<double>(firstFrame - start) / 1e9;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Our client's start; with a baseline, each iteration starts the baseline right after ours, so the
+// two meet the same load on a shared machine, and the counters give both medians and their ratio.
+void BM_Startup(benchmark::State& state, const std::string& baseline, bool headless) {
   if (!headless && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: start Xvfb and set DISPLAY for the windowed case");
     return;
   }
-  const std::string data = DataFolder().string();
+  const std::string ours = SelfPath();
   double peakKb = 0;
+  double baselinePeakKb = 0;
+  std::vector<double> oursSeconds;
+  std::vector<double> baselineSeconds;
+  std::string error;
   for (auto _ : state) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-      state.SkipWithError("pipe failed");
+    const double seconds = StartOnce(ours, headless, peakKb, error);
+    if (seconds < 0.0) {
+      state.SkipWithError(error.c_str());
       return;
     }
-    const std::string fd = std::to_string(pipeFds[1]);
-    std::vector<std::string> args = {program, ChildFlag, headless ? "headless" : "window", fd, data};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t child = 0;
-    const std::int64_t start = MonotonicNanos();
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-      close(pipeFds[0]);
-      state.SkipWithError(("cannot start " + program + ": " + std::strerror(spawned)).c_str());
+    state.SetIterationTime(seconds);
+    oursSeconds.push_back(seconds);
+    if (baseline.empty()) continue;
+    const double before = StartOnce(baseline, headless, baselinePeakKb, error);
+    if (before < 0.0) {
+      state.SkipWithError(error.c_str());
       return;
     }
-    std::int64_t firstFrame = 0;
-    const ssize_t got = read(pipeFds[0], &firstFrame, sizeof firstFrame);
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (got != static_cast<ssize_t>(sizeof firstFrame)) {
-      state.SkipWithError("the client ended before its title's first frame");
-      return;
-    }
-    state.SetIterationTime(static_cast<double>(firstFrame - start) / 1e9);
-    peakKb = std::max(peakKb, static_cast<double>(usage.ru_maxrss));
+    baselineSeconds.push_back(before);
   }
   state.counters["peak_rss_mb"] = peakKb / 1024.0;
+  state.counters["median_ms"] = Median(oursSeconds) * 1e3;
+  if (baseline.empty()) return;
+  state.counters["baseline_median_ms"] = Median(baselineSeconds) * 1e3;
+  state.counters["baseline_peak_rss_mb"] = baselinePeakKb / 1024.0;
+  state.counters["ratio"] = Median(oursSeconds) / Median(baselineSeconds);
 }
 
-void Register(bool headless, const std::string& label, const std::string& program) {
-  benchmark::RegisterBenchmark(("Startup/" + std::string(headless ? "Headless" : "Window") + "/" + label).c_str(),
-                               [program, headless](benchmark::State& state) { BM_Startup(state, program, headless); })
+void Register(bool headless, const std::string& baseline) {
+  benchmark::RegisterBenchmark(("Startup/" + std::string(headless ? "Headless" : "Window")).c_str(),
+                               [baseline, headless](benchmark::State& state) { BM_Startup(state, baseline, headless); })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(20);
@@ -140,10 +178,7 @@ int main(int argc, char** argv) {
     return RunChild(std::strcmp(argv[2], "headless") == 0, std::atoi(argv[3]), argv[4]);
   }
   const char* baseline = std::getenv("CARDLANE_STARTUP_BASELINE");
-  for (const bool headless : {true, false}) {
-    if (baseline != nullptr && *baseline != '\0') Register(headless, "baseline", baseline);
-    Register(headless, "ours", SelfPath());
-  }
+  for (const bool headless : {true, false}) Register(headless, baseline != nullptr ? baseline : "");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 #include "battle/simulation/components/SpellComponent.h"
 #include "platform/anim/Tweens.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/engine/GameObject.h"
@@ -148,6 +149,11 @@ void SoundPlayer::Play(Mixer mixer, const ClipRef& clip) { Play(mixer, LoadClip(
 
 void SoundPlayer::PlayMusic(const eng::ClipPtr& clip) { ChangeMusic(clip, false); }
 
+void SoundPlayer::PlayMusic(const ClipRef& clip) {
+  StopCoroutine(_coMusic);
+  _coMusic = StartCoroutine(CoMusicOnceMade(clip));
+}
+
 // ---- switches ----
 
 eng::Prefs& SoundPlayer::Store() const { return _prefs ? *_prefs : eng::Prefs::Default(); }
@@ -213,6 +219,11 @@ eng::Routine SoundPlayer::CoMusic(eng::ClipPtr clip, bool immediate) {
   source->SetClip(clip);
   source->Play();
   if (!_muteMusic) FadeMusic(1.0f, 0.2f);
+}
+
+eng::Routine SoundPlayer::CoMusicOnceMade(ClipRef clip) {
+  while (!clip.IsNone() && !eng::SoundLibrary::IsMade(clip.Name())) co_await eng::NextFrame();
+  co_await CoMusic(LoadClip(clip), false);
 }
 
 void SoundPlayer::FadeMusic(float to, float duration) {

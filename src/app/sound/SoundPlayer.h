@@ -55,6 +55,9 @@ class SoundPlayer : public eng::Component {
   void Play(Mixer mixer, const ClipRef& clip);
   // Changes the track once the current one has played out.
   void PlayMusic(const eng::ClipPtr& clip);
+  // The same for a clip of the sound table, without holding up a frame: a clip the sound worker has
+  // not made yet starts once it is made, some frames later.
+  void PlayMusic(const ClipRef& clip);
 
   bool MuteMusic() const { return _muteMusic; }
   void SetMuteMusic(bool mute);
@@ -82,6 +85,7 @@ class SoundPlayer : public eng::Component {
   void ApplyFxVolume();
   void ChangeMusic(eng::ClipPtr clip, bool immediate);
   eng::Routine CoMusic(eng::ClipPtr clip, bool immediate);
+  eng::Routine CoMusicOnceMade(ClipRef clip);
   void FadeMusic(float to, float duration);
 
   // A unit's clips, when the unit still lives in the battle world.

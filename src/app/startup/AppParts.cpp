@@ -37,7 +37,7 @@ void InitializeMainScene() {
 void PlayLoginMusic() {
   const SoundTable* table = SoundTable::Instance();
   if (!table) return;
-  SoundPlayer::Instance().PlayMusic(table->LoginMusic().Load<eng::AudioClip>());
+  SoundPlayer::Instance().PlayMusic(table->LoginMusic());
 }
 
 }  // namespace

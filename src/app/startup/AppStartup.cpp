@@ -42,8 +42,9 @@
 
 namespace {
 
-// Tells whether this engine is wired already.
+// Tells whether this engine is wired already, and whether its sounds are.
 struct StartupWired {};
+struct SoundsWired {};
 
 void SavePrefs() {
   try {
@@ -137,6 +138,8 @@ void WireRigs(std::shared_ptr<const BattleData> battleData) {
 }
 
 void WireSounds() {
+  if (eng::DataAssets::Count<SoundsWired>() > 0) return;
+  eng::DataAssets::Register<SoundsWired>([] { return std::make_shared<SoundsWired>(); });
   try {
     // Made off the main thread, or when first played; without a device nothing is synthesized.
     eng::SoundLibrary::RegisterBuiltInOnDemand(eng::Audio::IsOpen());
@@ -220,13 +223,13 @@ int WatchWindow(void* data, SDL_Event* event) {
 
 int AppStartup::Run(const AppOptions& options) {
   eng::Engine engine;
+  // The sound worker makes the title's music while the window and its GL context are made.
+  if (!options.headless) eng::Audio::Open();
+  WireSounds();
   eng::Graphics graphics(options.headless ? eng::CreateNullRenderer(options.width, options.height)
                                           : eng::CreateWindowRenderer("cardlane", options.width, options.height, true));
   eng::UISystem ui;
-  if (!options.headless) {
-    eng::Audio::Open();
-    SDL_AddEventWatch(&WatchWindow, &engine);
-  }
+  if (!options.headless) SDL_AddEventWatch(&WatchWindow, &engine);
   Wire(options);
   eng::SceneManager::LoadScene(AppBootstrap::TitleScene);
   if (options.watch) options.watch(engine);

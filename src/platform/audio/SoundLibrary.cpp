@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -199,6 +200,32 @@ class OnDemandClips {
   std::size_t Size() const { return _recipes.size(); }
   const std::string& Name(std::size_t index) const { return _recipes[index].name; }
 
+  bool IsMade(std::size_t index) {
+    std::lock_guard lock(_mutex);
+    return _clips[index] != nullptr;
+  }
+  // Puts a clip ahead of the recipe order for the worker.
+  void Want(std::size_t index) {
+    std::lock_guard lock(_mutex);
+    if (_clips[index] || _claimed[index] || std::find(_wanted.begin(), _wanted.end(), index) != _wanted.end()) return;
+    _wanted.push_back(index);
+  }
+  // The worker's next clip: a wanted one first, then the recipe order; none once each clip is made
+  // or being made.
+  std::optional<std::size_t> NextToMake() {
+    std::lock_guard lock(_mutex);
+    const auto open = [&](std::size_t index) { return !_clips[index] && !_claimed[index]; };
+    while (!_wanted.empty()) {
+      const std::size_t index = _wanted.front();
+      _wanted.erase(_wanted.begin());
+      if (open(index)) return index;
+    }
+    for (; _cursor < _recipes.size(); ++_cursor) {
+      if (open(_cursor)) return _cursor++;
+    }
+    return std::nullopt;
+  }
+
   ClipPtr Get(std::size_t index) {
     std::unique_lock lock(_mutex);
     _made.wait(lock, [&] { return _clips[index] != nullptr || !_claimed[index]; });
@@ -228,9 +255,22 @@ class OnDemandClips {
   const int _sampleRate;
   std::mutex _mutex;
   std::condition_variable _made;
-  std::vector<ClipPtr> _clips;  // guarded by _mutex
-  std::vector<bool> _claimed;   // guarded by _mutex
+  std::vector<ClipPtr> _clips;         // guarded by _mutex
+  std::vector<bool> _claimed;          // guarded by _mutex
+  std::vector<std::size_t> _wanted;    // guarded by _mutex
+  std::size_t _cursor = 0;             // guarded by _mutex
 };
+
+// The clips registered on demand last, for IsMade. Set and read on the main thread.
+struct OnDemandNames {
+  std::weak_ptr<OnDemandClips> clips;
+  std::map<std::string, std::size_t, std::less<>> indexes;
+};
+
+OnDemandNames& CurrentOnDemand() {
+  static OnDemandNames names;
+  return names;
+}
 
 ClipPtr Silence(const SynthRecipe& recipe, int sampleRate) {
   const auto frames = static_cast<std::size_t>(
@@ -241,6 +281,7 @@ ClipPtr Silence(const SynthRecipe& recipe, int sampleRate) {
 }  // namespace
 
 void SoundLibrary::RegisterOnDemand(std::vector<SynthRecipe> recipes, bool audible, int sampleRate) {
+  CurrentOnDemand() = {};
   if (!audible) {
     for (SynthRecipe& recipe : recipes) {
       const std::string name = recipe.name;
@@ -251,7 +292,10 @@ void SoundLibrary::RegisterOnDemand(std::vector<SynthRecipe> recipes, bool audib
     return;
   }
   auto clips = std::make_shared<OnDemandClips>(std::move(recipes), sampleRate);
+  OnDemandNames& names = CurrentOnDemand();
+  names.clips = clips;
   for (std::size_t i = 0; i < clips->Size(); ++i) {
+    names.indexes.emplace(clips->Name(i), i);
     Resources::Register<AudioClip>(clips->Name(i), Resources::Factory<AudioClip>([clips, i] {
                                      return std::const_pointer_cast<AudioClip>(clips->Get(i));
                                    }));
@@ -259,17 +303,28 @@ void SoundLibrary::RegisterOnDemand(std::vector<SynthRecipe> recipes, bool audib
   // Stops early once the resources that hold the clips are gone (the engine ended).
   WorkerThread::Run(
       [weak = std::weak_ptr<OnDemandClips>(clips)] {
-        for (std::size_t i = 0;; ++i) {
+        for (;;) {
           const std::shared_ptr<OnDemandClips> clips = weak.lock();
-          if (!clips || i >= clips->Size()) return;
+          const std::optional<std::size_t> next = clips ? clips->NextToMake() : std::nullopt;
+          if (!next) return;
           try {
-            clips->Get(i);
+            clips->Get(*next);
           } catch (const std::exception&) {
             // The loader renders it again and reports the failure.
           }
         }
       },
       "sounds");
+}
+
+bool SoundLibrary::IsMade(std::string_view name) {
+  OnDemandNames& names = CurrentOnDemand();
+  const std::shared_ptr<OnDemandClips> clips = names.clips.lock();
+  const auto found = names.indexes.find(name);
+  if (!clips || found == names.indexes.end()) return true;
+  if (clips->IsMade(found->second)) return true;
+  clips->Want(found->second);
+  return false;
 }
 
 void SoundLibrary::RegisterBuiltInOnDemand(bool audible) {

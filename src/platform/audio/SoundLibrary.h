@@ -44,6 +44,10 @@ class SoundLibrary {
                                int sampleRate = SoundSynth::kSampleRate);
   // The built-in recipes, so; throws like Load.
   static void RegisterBuiltInOnDemand(bool audible);
+  // Whether loading the clip of that name returns at once: false only for a clip registered on
+  // demand (audible) that nobody has made yet, which the worker then makes next. A caller that must
+  // not hold up a frame waits for it before loading.
+  static bool IsMade(std::string_view name);
   std::size_t Size() const { return _clips.size(); }
 
   // The frequency of a note name such as "A4" (440 Hz) or "C#5"; throws std::invalid_argument.

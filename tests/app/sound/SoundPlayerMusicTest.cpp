@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/sound/SoundWorld.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/WorkerThread.h"
 #include "platform/engine/SceneManager.h"
 
 namespace {
@@ -45,6 +50,30 @@ TEST_F(SoundPlayerMusicTest, AnotherViewsTrackWaitsForTheCurrentOneToEnd) {
   SoundPlayer::Instance().PlayMusic(eng::Resources::Load<eng::AudioClip>("login-theme"));
   harness.StepSeconds(1.0);
   EXPECT_EQ(Track(), "card-theme");
+}
+
+// The title plays its music at once, while the sound worker may still be making it: the frame goes
+// on, and the track starts in the first frame after the clip is made.
+TEST_F(SoundPlayerMusicTest, AClipStillBeingMadeStartsOnceItIsMade) {
+  eng::SynthRecipe recipe;
+  recipe.name = "made-theme";
+  recipe.length = 5.0f;
+  recipe.layers.assign(2, eng::SynthLayer{});
+  eng::SoundLibrary::RegisterOnDemand({recipe}, true);
+  Player().PlayMusic(ClipRef("made-theme"));
+  harness.Step();
+  const bool madeBeforeTheFrame = eng::SoundLibrary::IsMade("made-theme");
+  if (!madeBeforeTheFrame) {
+    EXPECT_EQ(Track(), "");
+  }
+  for (int frame = 0; frame < 10000 && !eng::SoundLibrary::IsMade("made-theme"); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    harness.Step();
+  }
+  harness.Step();
+  EXPECT_EQ(Track(), "made-theme");
+  EXPECT_EQ(TracksStarted(), std::vector<std::string>{"made-theme"});
+  eng::WorkerThread::JoinAll();
 }
 
 TEST_F(SoundPlayerMusicTest, EnteringOrLeavingABattleSwitchesAtOnceToTheBattleTypesTrack) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/WorkerThread.h"
@@ -101,6 +103,31 @@ TEST(SoundLibraryTest, OnDemandClipsAreTheRenderedOnesOrSilenceOfTheirLength) {
     EXPECT_FALSE(Resources::Load<AudioClip>("no-such-sound"));
     WorkerThread::JoinAll();
   }
+}
+
+// A player that must not stall its frame asks whether a clip is made: the one it asks for is the
+// worker's next, ahead of the recipe order, and until then it is not made on the asking thread.
+TEST(SoundLibraryTest, ClipAskedForIsTheWorkersNextAndNotMadeByTheAsker) {
+  std::vector<SynthRecipe> recipes;
+  for (int i = 0; i < 6; ++i) {
+    SynthRecipe recipe;
+    recipe.name = "long-" + std::to_string(i);
+    recipe.length = 5.0f;  // long enough that the worker is still at the first when asked
+    recipe.layers.assign(2, SynthLayer{});
+    recipes.push_back(recipe);
+  }
+  EngineHarness harness;
+  SoundLibrary::RegisterOnDemand(recipes, true);
+  ASSERT_FALSE(SoundLibrary::IsMade("long-5"));
+  while (!SoundLibrary::IsMade("long-5")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(SoundLibrary::IsMade("long-4")) << "made after the one asked for";
+  EXPECT_TRUE(SoundLibrary::IsMade("no-such-sound")) << "nothing to wait for";
+  EXPECT_EQ(Resources::Load<AudioClip>("long-5")->Samples(), SoundSynth::Render(recipes[5])->Samples());
+  WorkerThread::JoinAll();
+  EXPECT_TRUE(SoundLibrary::IsMade("long-4"));
+
+  SoundLibrary::RegisterOnDemand(recipes, false);
+  EXPECT_TRUE(SoundLibrary::IsMade("long-0")) << "silence is made on loading";
 }
 
 TEST(SoundLibraryTest, NotesHoldRestAndChord) {
