@@ -23,6 +23,7 @@
 #include "app/widgets/UIBackground.h"
 #include "app/widgets/UIButtonScale.h"
 #include "app/widgets/UIButtonSound.h"
+#include "app/widgets/UIListItem.h"
 #include "app/widgets/UITabItem.h"
 #include "app/widgets/UIToggle.h"
 #include "app/widgets/UIWidgetManager.h"
@@ -393,6 +394,11 @@ class MenuLayoutTest : public ::testing::TestWithParam<layout::Window> {
     }
     for (const UIPriceTag* tag : eng::Object::FindObjectsOfType<UIPriceTag>()) {
       if (Current(*tag)) ExpectPriced(*tag);
+    }
+    // A list's rows and tiles are panels of their own: their pieces keep apart too.
+    for (const UIListItem* item : eng::Object::FindObjectsOfType<UIListItem>()) {
+      const eng::Rect drawn = layout::Drawn(item->GetGameObject());
+      if (Current(*item) && drawn.width > 0.0f && drawn.height > 0.0f) ExpectApart(item->GetGameObject(), 1);
     }
   }
 

@@ -89,9 +89,10 @@ void UIPopupLook::FitInParent(eng::Image& image) {
   if (width <= 0.0f || height <= 0.0f) return;
   const float fit = std::min({1.0f, box->Size().x / width, box->Size().y / height});
   parent->SetLocalScale({fit, fit, 1.0f});
-  // Centred in the box, whatever placement the picture came with.
+  // Centred in the box as it stood before the shrink, whatever placement the picture came
+  // with: the parent shrinks towards its pivot, which need not be its centre.
   const eng::Vector2 centre = box->GetRect().center();
-  image.GetTransform().SetLocalPosition({centre.x, centre.y, 0.0f});
+  image.GetTransform().SetLocalPosition({centre.x / fit, centre.y / fit, 0.0f});
 }
 
 eng::Image& UIPopupLook::ResourceIcon(eng::Transform& parent, const std::string& name, GameResourceCategory category,

@@ -85,13 +85,13 @@ void Build(eng::GameObject& root) {
   progress.SetOutlineWidth(2.0f);
   item.progressText = progress;
 
-  // The shared reward row, at a size that fits the mission's row.
-  UIRewardList& rewards = UIRewardList::Create(body, {330.0f, 20.0f}, {640.0f, 210.0f});
-  rewards.GetTransform().SetLocalScale({0.55f, 0.55f, 1.0f});
+  // The shared reward row, at a size that leaves room under it for the claim marker.
+  UIRewardList& rewards = UIRewardList::Create(body, {330.0f, 28.0f}, {640.0f, 210.0f});
+  rewards.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
   item.rewardList = rewards;
 
   eng::Image& completable =
-      UIPopupLook::Panel(body, "Completable", {330.0f, -55.0f}, {300.0f, 50.0f}, Palette::Action);
+      UIPopupLook::Panel(body, "Completable", {330.0f, -58.0f}, {300.0f, 50.0f}, Palette::Action);
   completable.SetRaycastTarget(false);
   UIPopupLook::Label(completable.GetTransform(), "Label", {}, {300.0f, 50.0f}, 30.0f)
       .SetText(texts.Get("CONTEXT_MISSION_COMPLETABLE"));

@@ -147,8 +147,8 @@ void Build(eng::GameObject& root) {
   item.rewardImage = reward;
   eng::RectTransform& cardFrame = eng::UIBuilder::CreateRect("CardFrame", root.GetTransform());
   ScreenZones::Pin(cardFrame, ScreenZones::Top, {0.0f, -4.0f}, {Art + 8.0f, Art + 8.0f});
-  eng::Image& card = eng::UIBuilder::CreateImage("CardImage", cardFrame.GetTransform(), {}, {}, eng::Color::white);
-  ScreenZones::Inset(card.Rect(), 4.0f, 4.0f, 4.0f, 4.0f);
+  // Centred, not stretched: the picture comes at its own pixels and the frame shrinks it to fit.
+  eng::Image& card = eng::UIBuilder::CreateImage("CardImage", cardFrame.GetTransform(), {}, {Art, Art}, eng::Color::white);
   card.SetRaycastTarget(false);
   item.cardImage = card;
   eng::Text& amount = eng::UIBuilder::CreateText("RewardAmount", root.GetTransform(), {}, {}, "", Palette::CaptionFont);

@@ -14,7 +14,7 @@ eng::Transform& ShopLook::Tile(eng::GameObject& root) {
 }
 
 eng::Image& ShopLook::Picture(eng::Transform& tile, eng::Vector2 position) {
-  eng::Image& image = eng::UIBuilder::CreateImage("ProductImage", tile, position, {220.0f, 220.0f},
+  eng::Image& image = eng::UIBuilder::CreateImage("ProductImage", tile, position, {200.0f, 200.0f},
                                                   Palette::Plain);
   image.SetRaycastTarget(false);
   image.SetPreserveAspect(true);

@@ -21,8 +21,8 @@ class ShopLook {
   // The root of a tile for a shop grid: its size, fade group and panel; the transform that holds
   // the rest.
   static eng::Transform& Tile(eng::GameObject& root);
-  // The product picture in the tile's upper half.
-  static eng::Image& Picture(eng::Transform& tile, eng::Vector2 position = {0.0f, 70.0f});
+  // The product picture in the tile's upper half, clear of a caption line under it.
+  static eng::Image& Picture(eng::Transform& tile, eng::Vector2 position = {0.0f, 60.0f});
   static eng::Text& Caption(eng::Transform& tile, const std::string& name, eng::Vector2 position, float fontSize,
                             eng::Color color = Palette::Plain);
   // The buy button along the tile's foot.

@@ -28,7 +28,7 @@ std::shared_ptr<const eng::Template> UICrystalShopProductListItem::Template() {
     item.productImage = ShopLook::Picture(tile);
     item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -80.0f}, 48.0f, Palette::Crystal);
     item.priceTag = UIPriceTag::Create(tile, "Price", {0.0f, -170.0f}, {280.0f, 70.0f}, 40.0f, UIPopupLook::TextColor);
-    eng::Image& badge = eng::UIBuilder::CreateImage("Bonus", tile, {60.0f, 180.0f}, {210.0f, 56.0f},
+    eng::Image& badge = eng::UIBuilder::CreateImage("Bonus", tile, {60.0f, 190.0f}, {210.0f, 56.0f},
                                                     Palette::Bonus);
     badge.SetRaycastTarget(false);
     item.bonusObj = badge.GetGameObject();

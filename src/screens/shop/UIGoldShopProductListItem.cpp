@@ -45,7 +45,7 @@ std::shared_ptr<const eng::Template> UIGoldShopProductListItem::Template() {
     auto& item = root.AddComponent<UIGoldShopProductListItem>();
     const eng::Handle<UIGoldShopProductListItem> self(item);
     item.productImage = ShopLook::Picture(tile);
-    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -60.0f}, 44.0f, Palette::Gold);
+    item.amountText = ShopLook::Caption(tile, "Amount", {0.0f, -75.0f}, 44.0f, Palette::Gold);
     item.buyButton = ShopLook::BuyButton(tile, [self] {
       if (self) self->OnClickBuy();
     });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ui/Palette.h"
+#include "app/ui/UIPopupLook.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -35,7 +36,10 @@ void UISpecialShopProductListItem::Bind(const Core::SpecialShopProduct& product)
   if (_imageRequest) _imageRequest->Cancel();
   _imageRequest = nullptr;
   if (eng::Image* image = cardImage.Get(); image != nullptr && ResourceLoader::Instance() != nullptr) {
-    _imageRequest = ResourceLoader::LoadCardImage(_source.type, *image, false);
+    const eng::Handle<eng::Image> shown(*image);
+    _imageRequest = ResourceLoader::LoadCardImage(_source.type, *image, false, [shown] {
+      if (eng::Image* loaded = shown.Get()) UIPopupLook::FitInParent(*loaded);
+    });
   }
   if (eng::Text* label = cardText.Get()) label->SetText(LocalizationUtils::MakeCardName(_source.type));
   if (eng::Text* label = amountText.Get()) label->SetText(eng::NetFormat::Format(_source.amount, "N0"));
@@ -99,13 +103,24 @@ std::shared_ptr<const eng::Template> UISpecialShopProductListItem::Template() {
                                                          Palette::Plain);
     background.SetRaycastTarget(false);
     item.bgImage = background.GetGameObject().AddComponent<eng::Gradient>();
-    eng::Image& card = eng::UIBuilder::CreateImage("CardImage", tile, {0.0f, 60.0f}, {240.0f, 240.0f},
+    // The card art comes at its own size and place: it is shrunk into the room between the
+    // name and the line of stock and amount, so its name plate stays clear of them.
+    eng::RectTransform& frame = eng::UIBuilder::CreateRect("CardFrame", tile, {0.0f, 45.0f}, {230.0f, 230.0f});
+    eng::Image& card = eng::UIBuilder::CreateImage("CardImage", frame.GetTransform(), {}, {240.0f, 240.0f},
                                                    Palette::Plain);
     card.SetRaycastTarget(false);
     item.cardImage = card;
     item.cardText = ShopLook::Caption(tile, "CardName", {0.0f, 185.0f}, 34.0f);
-    item.amountText = ShopLook::Caption(tile, "Amount", {110.0f, -60.0f}, 36.0f, Palette::Gold);
-    item.stockText = ShopLook::Caption(tile, "Stock", {0.0f, -110.0f}, 26.0f);
+    // "N left" on the left of one line under the card, the number of cards on its right.
+    constexpr float Half = ShopLook::TileSize.x * 0.5f - 20.0f;
+    eng::Text& stock = ShopLook::Caption(tile, "Stock", {-Half * 0.5f, -102.0f}, 26.0f);
+    stock.Rect().SetSizeDelta({Half, 40.0f});
+    stock.SetAlignment(eng::TextAnchor::MiddleLeft);
+    item.stockText = stock;
+    eng::Text& amount = ShopLook::Caption(tile, "Amount", {Half * 0.5f, -102.0f}, 36.0f, Palette::Gold);
+    amount.Rect().SetSizeDelta({Half, 50.0f});
+    amount.SetAlignment(eng::TextAnchor::MiddleRight);
+    item.amountText = amount;
 
     eng::Button& buy = ShopLook::BuyButton(tile, [self] {
       if (self) self->OnClickBuy();

@@ -242,6 +242,9 @@ TEST(Localization, FixedKoreanTextsHaveAnEnglishTranslation) {
     EXPECT_FALSE(hasHangul(english.Get(c.key))) << c.key << ": " << english.Get(c.key);
   }
   EXPECT_FALSE(hasHangul(english.Get("CONTEXT_SHOP_PRICE_IAP")));
+  // A store price in won reads as an English-language store writes it; the Korean text is the same.
+  EXPECT_EQ(english.GetFormat("CONTEXT_SHOP_PRICE_IAP", 3300), "\u20a93,300");
+  EXPECT_EQ(korean.GetFormat("CONTEXT_SHOP_PRICE_IAP", 3300), "\u20a93,300");
 }
 
 TEST(Localization, AnUnreadableTableFailsAndKeepsTheOneInUse) {
