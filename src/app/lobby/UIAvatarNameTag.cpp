@@ -12,17 +12,17 @@
 #include "platform/ui/Text.h"
 #include "protocol.pb.h"
 
-void UIAvatarNameTag::Awake() {
-  EventBus& bus = EventBus::Instance();
-  _events.Add(bus.avatarNameChanged.Subscribe<&UIAvatarNameTag::OnAvatarNameChanged>(this));
-  _events.Add(bus.myRankChanged.Subscribe([this] { OnMyRankChanged(); }));
-}
-
 void UIAvatarNameTag::OnDestroy() { _events.Clear(); }
 
 void UIAvatarNameTag::Initialize(Avatar& body) {
   SetOwner(body);
   _name = body.UserName();
+  // Listening from here, not from Awake: a tag made while the lobby is hidden wakes only when it
+  // shows, and the changes in between would be lost.
+  EventBus& bus = EventBus::Instance();
+  _events.Clear();
+  _events.Add(bus.avatarNameChanged.Subscribe<&UIAvatarNameTag::OnAvatarNameChanged>(this));
+  _events.Add(bus.myRankChanged.Subscribe([this] { OnMyRankChanged(); }));
   Refresh();
   Follow();
 }

@@ -26,11 +26,11 @@ class UIAvatarNameTag final : public UIAvatarFollower {
   eng::Handle<eng::Text> nameText;
   eng::Vector3 offset{0.0f, -0.1f, 0.0f};  // just under the feet
 
+  // Follows the avatar and, from now on, its name and the own rank.
   void Initialize(Avatar& body);
   void Refresh();
 
  protected:
-  void Awake() override;
   void OnDestroy() override;
   eng::Vector3 Offset() const override { return offset; }
 

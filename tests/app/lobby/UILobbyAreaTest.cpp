@@ -134,6 +134,22 @@ TEST_F(UILobbyAreaTest, NameTagsShowNameAndRankAndColourTheOwnAvatar) {
   EXPECT_EQ(ann.nameText->GetText(), "Annie");
 }
 
+// A newcomer enters and names themselves while the player looks at another screen: the tag is made
+// in a hidden lobby, and still hears the change.
+TEST_F(UILobbyAreaTest, ANameChangedWhileTheLobbyIsHiddenShowsOnTheTagOfAnAvatarMadeMeanwhile) {
+  ShowCards();
+  lobby->CreateAvatar("u-a", "s-a", "Ann", 2, 0);
+  Protocol::AvatarNameChangeNotify change;
+  change.set_id("u-a");
+  change.set_name("Annie");
+  Bus().avatarNameChanged.Raise(change);
+  ShowMain();
+  harness().Step();
+  const auto tags = Under<UIAvatarNameTag>();
+  ASSERT_EQ(tags.size(), 1u);
+  EXPECT_EQ(tags[0]->nameText->GetText(), "Annie");
+}
+
 TEST_F(UILobbyAreaTest, AnAreaSetUpAfterTheLobbyMadeItsAvatarsTagsThem) {
   LogIn();
   lobby->CreateAvatar("u-a", "s-a", "Ann", 2, 1);
