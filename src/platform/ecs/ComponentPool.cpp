@@ -32,6 +32,7 @@ bool PoolBase::Erase(std::uint32_t index) {
     return false;
   }
   LayoutMoved();
+  NoteChange(index, _serials[slot]);
   _sparse.Clear(index);
   _indices[slot] = 0;
   --_count;
@@ -58,6 +59,17 @@ void PoolBase::AppendSlot(std::uint32_t index, std::uint64_t serial) {
   _indices.push_back(index);
   _serials.push_back(serial);
   ++_count;
+  NoteChange(index, serial);
+}
+
+void PoolBase::NoteChange(std::uint32_t index, std::uint64_t serial) {
+  if (_changes.size() >= kMaxChanges) {
+    // Keeps the newer half: a query that has not looked for that long works its matches out anew.
+    const std::size_t dropped = _changes.size() / 2;
+    _changes.erase(_changes.begin(), _changes.begin() + static_cast<std::ptrdiff_t>(dropped));
+    _changesBase += dropped;
+  }
+  _changes.push_back(Change{index, serial});
 }
 
 const std::vector<std::uint32_t>& PoolBase::Prepare() {
@@ -83,6 +95,7 @@ const std::vector<std::uint32_t>& PoolBase::Prepare() {
     return _walkOrder;
   }
   LayoutMoved();
+  ++_reorders;
   Reorder(_order);
   _scratchIndices.clear();
   _scratchSerials.clear();

@@ -66,6 +66,20 @@ class PoolBase {
   // from this pool (which entities, in which slots) holds while the version stays.
   std::uint64_t Layout() const { return _layout; }
 
+  // The entities that joined or left, in order, so a query can follow them one by one instead of
+  // working its matches out anew. Change n (from 0) is the pool's n-th; only the latest are kept.
+  struct Change {
+    std::uint32_t index;
+    std::uint64_t serial;
+  };
+  std::uint64_t ChangeCount() const { return _changesBase + _changes.size(); }
+  // The changes from number `from` on; null when some of them are no longer kept.
+  const Change* ChangesFrom(std::uint64_t from) const {
+    return from < _changesBase ? nullptr : _changes.data() + (from - _changesBase);
+  }
+  // Moves on when the slots are reordered: every slot a query noted may then hold another entity.
+  std::uint64_t Reorders() const { return _reorders; }
+
   // A walk hands out references into the slots: a new slot could move them, so one is refused
   // while a walk runs. Removals only leave holes and stay allowed.
   void BeginWalk() { ++_walks; }
@@ -119,6 +133,12 @@ class PoolBase {
     ++_layout;
     ++*_layoutChanges;
   }
+  void NoteChange(std::uint32_t index, std::uint64_t serial);
+
+  static constexpr std::size_t kMaxChanges = 4096;
+  std::vector<Change> _changes;
+  std::uint64_t _changesBase = 0;
+  std::uint64_t _reorders = 0;
 
   std::uint64_t _layout = 0;
   std::uint64_t* _layoutChanges;

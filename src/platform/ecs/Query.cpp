@@ -23,8 +23,12 @@ std::uint64_t Query::Generation() const {
 
 const std::shared_ptr<Query::Cache>& Query::Matches() const {
   World& world = Owner();
-  if (_cache && _cache->built && world.StillMatches(*this, *_cache)) {
-    return _cache;
+  if (_cache && _cache->built) {
+    const World::Followed followed = world.Follow(*this, _cache);
+    if (followed != World::Followed::Lost) {
+      if (followed == World::Followed::Changed) ++_generation;
+      return _cache;
+    }
   }
   // A walk still reads the old answer.
   if (!_cache || _cache.use_count() > 1) {

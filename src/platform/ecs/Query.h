@@ -40,8 +40,9 @@ class Snapshot {
 
 // Entities that have every included key and none of the excluded ones. Made by
 // World::CreateQuery; a plain value that refers to its world, which must outlive it. It remembers
-// its matches (with their storage slots) and works them out again only after an entity joined or
-// left one of its keys, so asking every tick costs little when nothing changed.
+// its matches (with their storage slots) and, when asked again, follows the entities that joined or
+// left one of its keys since, one by one; it works them out anew only when a pool it reads from
+// reordered its storage or it fell too far behind. Asking every tick costs little.
 class Query {
  public:
   Query() = default;
@@ -81,10 +82,17 @@ class Query {
 
  private:
   friend class World;
+  // How far the matches follow one key's pool: its changes taken in, and its reorders.
+  struct KeyMark {
+    std::uint64_t changes = 0;
+    std::uint64_t reorders = 0;
+  };
   struct Cache {
-    std::vector<std::uint64_t> layouts;  // of each key's pool, included keys first; 0: no pool yet
+    std::vector<KeyMark> marks;  // per key, included keys first; all 0 for a pool not made yet
     std::vector<Entity> entities;
+    std::vector<std::uint64_t> serials;             // of each match, ascending
     std::vector<std::vector<std::uint32_t>> slots;  // per included key in key order: each match's slot
+    std::uint64_t seen = 0;                         // the world's layout changes when last followed
     bool built = false;
   };
 
@@ -92,8 +100,8 @@ class Query {
       : _world(&world), _with(std::move(with)), _without(std::move(without)) {}
 
   World& Owner() const;
-  // The matches, worked out again when a key's pool changed since. A walk holds on to the cache it
-  // started with, so a new answer goes into a new cache meanwhile.
+  // The matches, brought up to date. A walk holds on to the cache it started with, so a new answer
+  // goes into a new cache meanwhile.
   const std::shared_ptr<Cache>& Matches() const;
   std::size_t ColumnOf(std::uint32_t typeId) const;
 

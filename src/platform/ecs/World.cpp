@@ -1,5 +1,6 @@
 #include "platform/ecs/World.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -84,8 +85,9 @@ void World::ThrowMissing(Entity entity, std::string_view kind, std::string_view 
 }
 
 void World::Collect(const Query& query, Query::Cache& cache) const {
-  cache.layouts.clear();
+  cache.marks.clear();
   cache.entities.clear();
+  cache.serials.clear();
   cache.slots.resize(query._with.size());
   for (auto& column : cache.slots) column.clear();
   cache.built = true;
@@ -102,14 +104,15 @@ void World::Collect(const Query& query, Query::Cache& cache) const {
     }
     _queryWith.push_back(pool);
   }
-  // Ordered first: that may move the driver's slots, and the layouts noted are those of the slots.
+  // Ordered first: that may move the driver's slots, and the marks noted are those of the slots.
   const std::vector<std::uint32_t>* indices = none ? nullptr : &driver->Prepare();
   for (const auto* keys : {&query._with, &query._without}) {
     for (std::uint32_t id : *keys) {
       const detail::PoolBase* pool = PoolAt(id);
-      cache.layouts.push_back(pool ? pool->Layout() : 0);
+      cache.marks.push_back(pool ? Query::KeyMark{pool->ChangeCount(), pool->Reorders()} : Query::KeyMark{});
     }
   }
+  cache.seen = _layoutChanges;
   if (none) {
     return;
   }
@@ -127,20 +130,78 @@ void World::Collect(const Query& query, Query::Cache& cache) const {
     }
     if (match) {
       cache.entities.push_back(Entity{static_cast<std::int32_t>(index), _versions[index]});
+      cache.serials.push_back(_serials[index]);
       for (std::size_t k = 0; k < _queryWith.size(); ++k) cache.slots[k].push_back(_queryWith[k]->SlotOf(index));
     }
   }
 }
 
-bool World::StillMatches(const Query& query, const Query::Cache& cache) const {
-  std::size_t i = 0;
-  for (const auto* keys : {&query._with, &query._without}) {
-    for (std::uint32_t id : *keys) {
-      const detail::PoolBase* pool = PoolAt(id);
-      if ((pool ? pool->Layout() : 0) != cache.layouts[i++]) {
-        return false;
-      }
+World::Followed World::Follow(const Query& query, std::shared_ptr<Query::Cache>& cache) const {
+  if (cache->seen == _layoutChanges) {
+    return Followed::Unchanged;
+  }
+  const std::size_t included = query._with.size();
+  const std::size_t keys = included + query._without.size();
+  const auto keyAt = [&](std::size_t k) { return k < included ? query._with[k] : query._without[k - included]; };
+  bool behind = false;
+  for (std::size_t k = 0; k < keys; ++k) {
+    const detail::PoolBase* pool = PoolAt(keyAt(k));
+    if (!pool) continue;
+    const Query::KeyMark& mark = cache->marks[k];
+    // The slots noted for an included key hold once its pool reordered them.
+    if (k < included && pool->Reorders() != mark.reorders) return Followed::Lost;
+    if (pool->ChangeCount() != mark.changes) {
+      if (!pool->ChangesFrom(mark.changes)) return Followed::Lost;
+      behind = true;
     }
+  }
+  if (behind && cache.use_count() > 1) {
+    cache = std::make_shared<Query::Cache>(*cache);
+  }
+  Query::Cache& current = *cache;
+  bool changed = false;
+  for (std::size_t k = 0; behind && k < keys; ++k) {
+    const detail::PoolBase* pool = PoolAt(keyAt(k));
+    if (!pool) continue;
+    Query::KeyMark& mark = current.marks[k];
+    const std::uint64_t count = pool->ChangeCount();
+    const detail::PoolBase::Change* changes = pool->ChangesFrom(mark.changes);
+    for (std::uint64_t i = 0; i < count - mark.changes; ++i) {
+      changed = Reconcile(query, current, changes[i].index, changes[i].serial) || changed;
+    }
+    mark.changes = count;
+  }
+  current.seen = _layoutChanges;
+  return changed ? Followed::Changed : Followed::Unchanged;
+}
+
+bool World::Reconcile(const Query& query, Query::Cache& cache, std::uint32_t index, std::uint64_t serial) const {
+  // A change names the entity by its serial: an index may have been freed and taken again since.
+  const auto at = std::lower_bound(cache.serials.begin(), cache.serials.end(), serial);
+  const auto pos = static_cast<std::size_t>(at - cache.serials.begin());
+  const bool listed = at != cache.serials.end() && *at == serial;
+  const bool live = serial != 0 && index < _serials.size() && _serials[index] == serial;
+  const Entity entity{static_cast<std::int32_t>(index), live ? _versions[index] : 0};
+  const bool matches = live && StillMatches(query, entity);
+  const auto offset = static_cast<std::ptrdiff_t>(pos);
+  if (listed && matches) {
+    // It may have left a key and come back, into another slot.
+    for (std::size_t k = 0; k < query._with.size(); ++k) cache.slots[k][pos] = PoolAt(query._with[k])->SlotOf(index);
+    return false;
+  }
+  if (listed) {
+    cache.entities.erase(cache.entities.begin() + offset);
+    cache.serials.erase(cache.serials.begin() + offset);
+    for (auto& column : cache.slots) column.erase(column.begin() + offset);
+    return true;
+  }
+  if (!matches) {
+    return false;
+  }
+  cache.entities.insert(cache.entities.begin() + offset, entity);
+  cache.serials.insert(cache.serials.begin() + offset, serial);
+  for (std::size_t k = 0; k < query._with.size(); ++k) {
+    cache.slots[k].insert(cache.slots[k].begin() + offset, PoolAt(query._with[k])->SlotOf(index));
   }
   return true;
 }

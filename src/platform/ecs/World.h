@@ -181,10 +181,13 @@ class World {
     return typeId < _pools.size() ? _pools[typeId].get() : nullptr;
   }
 
-  // Query support: the matching entities in serial order with their slots, and whether an answer
-  // worked out before still holds.
+  // Query support: the matching entities in serial order with their slots; bringing an answer
+  // worked out before up to date (copied first while a walk holds it), or telling that it cannot be.
   void Collect(const Query& query, Query::Cache& cache) const;
-  bool StillMatches(const Query& query, const Query::Cache& cache) const;
+  enum class Followed { Unchanged, Changed, Lost };
+  Followed Follow(const Query& query, std::shared_ptr<Query::Cache>& cache) const;
+  // Lists or drops the entity of a change as it matches now; true when the list changed.
+  bool Reconcile(const Query& query, Query::Cache& cache, std::uint32_t index, std::uint64_t serial) const;
   bool StillMatches(const Query& query, Entity entity) const;
   // Moves on with every pool's layout: a walk that sees it move checks each entity before its turn.
   std::uint64_t LayoutChanges() const { return _layoutChanges; }

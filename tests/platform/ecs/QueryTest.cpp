@@ -58,6 +58,7 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
   struct Model {
     std::uint64_t serial;
     bool position, health, dead;
+    int positionTag = 0;  // the value of the position last added
   };
   World worlds[2];
   std::vector<std::map<int, Model>> models(2);  // by entity index
@@ -70,9 +71,14 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
     bool Model::*flag;
   };
   const KeyOps keys[] = {
-      {[](World& w, Entity e) { w.Add(e, Position{}); }, [](World& w, Entity e) { w.Remove<Position>(e); },
-       &Model::position},
-      {[](World& w, Entity e) { w.Add(e, Health{}); }, [](World& w, Entity e) { w.Remove<Health>(e); },
+      // Values that name their entity and each add apart, so a walk that reads another entity's
+      // slot, or the one a removed value left, shows.
+      {[](World& w, Entity e) {
+         static int tag = 0;
+         w.Add(e, Position{e.index, ++tag});
+       },
+       [](World& w, Entity e) { w.Remove<Position>(e); }, &Model::position},
+      {[](World& w, Entity e) { w.Add(e, Health{e.index}); }, [](World& w, Entity e) { w.Remove<Health>(e); },
        &Model::health},
       {[](World& w, Entity e) { w.Add<DeadTag>(e); }, [](World& w, Entity e) { w.Remove<DeadTag>(e); },
        &Model::dead},
@@ -99,6 +105,7 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
     bool add = op % 2 == 0;
     (add ? key.add : key.remove)(world, entity);
     models[w][entity.index].*key.flag = add;
+    if (add && key.flag == &Model::position) models[w][entity.index].positionTag = world.Get<Position>(entity).y;
   };
   auto expected = [&](int w, auto predicate) {
     std::vector<std::pair<std::uint64_t, Entity>> listed;
@@ -116,35 +123,81 @@ TEST(QueryOrder, AnyMixOfChangesListsMatchesInCreationOrderAndAgreesAcrossWorlds
     return result;
   };
 
-  // Asked again after every round of changes: their remembered answers must follow.
+  auto isLiving = [](const Model& m) { return m.position && m.health && !m.dead; };
+  auto walk = [&](const ecs::Query& query, int w) {
+    std::vector<Entity> walked;
+    query.ForEach<const Health, Position>([&](Entity e, const Health& health, Position& position) {
+      EXPECT_EQ(position, (Position{e.index, models[w].at(e.index).positionTag}));
+      EXPECT_EQ(health.hp, e.index);
+      walked.push_back(e);
+    });
+    return walked;
+  };
+  // Asked again after every round of changes, and one of them after every change: their remembered
+  // answers must follow, whether they take in a single change or many at once.
   std::vector<ecs::Query> kept;
-  for (World& world : worlds) kept.push_back(world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{}));
+  std::vector<ecs::Query> followed;
+  for (World& world : worlds) {
+    kept.push_back(world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{}));
+    followed.push_back(world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{}));
+  }
   for (int round = 0; round < 40; ++round) {
     for (int step = 0; step < 150; ++step) {
       int op = std::uniform_int_distribution<int>(0, 7)(random);
       std::size_t pick = random();
       apply(0, op, pick);
       apply(1, op, pick);
+      ASSERT_EQ(walk(followed[0], 0), expected(0, isLiving)) << round << " " << step;
     }
     for (int w = 0; w < 2; ++w) {
       World& world = worlds[w];
+      // Before new queries sort the storage, which makes the kept ones work their answer out anew.
+      ASSERT_EQ(walk(kept[w], w), expected(w, isLiving)) << round;
       auto all = world.CreateQuery(With<Position>{});
       auto living = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
       auto deadOnly = world.CreateQuery(With<DeadTag>{}, Without<Position>{});
-      auto isLiving = [](const Model& m) { return m.position && m.health && !m.dead; };
       auto isDeadOnly = [](const Model& m) { return m.dead && !m.position; };
       ASSERT_EQ(ToVector(all), expected(w, [](const Model& m) { return m.position; })) << round;
       ASSERT_EQ(ToVector(living), expected(w, isLiving)) << round;
       ASSERT_EQ(ToVector(deadOnly), expected(w, isDeadOnly)) << round;
       EXPECT_EQ(living.Count(), ToVector(living).size());
       ASSERT_EQ(ToVector(kept[w]), expected(w, isLiving)) << round;
-      std::vector<Entity> walked;
-      kept[w].ForEach<const Health, Position>([&](Entity e, const Health&, Position&) { walked.push_back(e); });
-      ASSERT_EQ(walked, expected(w, isLiving)) << round;
+      ASSERT_EQ(walk(kept[w], w), expected(w, isLiving)) << round;
+      ASSERT_EQ(walk(followed[w], w), expected(w, isLiving)) << round;
     }
     ASSERT_EQ(ToVector(worlds[0].CreateQuery(With<Position>{})),
               ToVector(worlds[1].CreateQuery(With<Position>{})));
   }
+}
+
+// Changes between two asks are taken in one by one, without working the answer out anew: an entity
+// that left a key and came back sits in a new slot, a freed index taken again is another entity,
+// and changes that match nothing leave the answer (and its generation) as it was.
+TEST(QueryFollow, ChangesBetweenTwoAsksAreTakenInOneByOne) {
+  World world;
+  std::vector<Entity> e;
+  for (int i = 0; i < 4; ++i) e.push_back(world.CreateEntity(Position{i, 0}, Health{i}));
+  const auto query = world.CreateQuery(With<Position, Health>{}, Without<DeadTag>{});
+  const auto walk = [&] {
+    std::vector<std::pair<Entity, Position>> walked;
+    query.ForEach<const Position>([&](Entity entity, const Position& position) { walked.emplace_back(entity, position); });
+    return walked;
+  };
+  ASSERT_EQ(walk().size(), 4u);
+  const std::uint64_t generation = query.Generation();
+  world.CreateEntity(Health{9});  // no position: no match
+  world.Add(e[3], DeadTag{});
+  world.Remove<DeadTag>(e[3]);
+  EXPECT_EQ(query.Generation(), generation);
+
+  world.Remove<Position>(e[1]);
+  world.Add(e[1], Position{1, 7});
+  world.DestroyEntity(e[2]);
+  const Entity again = world.CreateEntity(Position{2, 8}, Health{2});
+  ASSERT_EQ(again.index, e[2].index);
+  world.Add(e[0], DeadTag{});
+  EXPECT_EQ(walk(), (std::vector<std::pair<Entity, Position>>{{e[1], {1, 7}}, {e[3], {3, 0}}, {again, {2, 8}}}));
+  EXPECT_NE(query.Generation(), generation);
 }
 
 TEST(QueryFilter, IncludedAndExcludedKeys) {
