@@ -31,10 +31,12 @@ std::shared_ptr<const BalanceData> Crowded() {
 void RunBattles(benchmark::State& state, const std::shared_ptr<const BalanceData>& balance) {
   std::int64_t ticks = 0;
   std::size_t peakUnits = 0;
-  // In place of the tests' full-state hash, which is not part of a game's tick: the unit count.
+  // In place of the tests' full-state hash, which is not part of a game's tick: the unit count, from
+  // the world's kept query (a new query every tick would sort the units' storage each time, and so
+  // make the battle's own queries start over).
   ClientSetup setup{.balance = balance, .hash = [&peakUnits](BattleContext& context) {
                       const std::size_t units =
-                          context.EntityWorld().CreateQuery(ecs::With<ParameterComponent>{}).Count();
+                          context.EntityWorld().SharedQuery(ecs::With<ParameterComponent>{}).Count();
                       peakUnits = std::max(peakUnits, units);
                       return std::uint64_t{0};
                     }};
