@@ -421,9 +421,8 @@ void BattleLogger::Append(const Record& record) {
     Words change;
     std::array<std::uint64_t, kMasks> masks{};
     for (std::size_t run = 0; run < kPaddedWords; run += kRun) {
-      std::uint32_t any = 0;
-      for (std::size_t i = run; i < run + kRun; ++i) any |= now[i] ^ base[i];
-      if (any == 0) continue;
+      // The library's compare goes a vector at a time, which the word loop here would not.
+      if (std::memcmp(&now[run], &base[run], kRun * sizeof(std::uint32_t)) == 0) continue;
       for (std::size_t i = run; i < run + kRun; ++i) {
         change[i] = now[i] ^ base[i];
         masks[i / 64] |= static_cast<std::uint64_t>(change[i] != 0) << (i % 64);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/ecs/World.h"
 
@@ -135,6 +136,20 @@ void UnitIndex::Update(std::uint32_t index) {
     if (at != entries.end() && at->serial == member.entry.serial) *at = now;
     member.entry = now;
     return;
+  }
+  if (member.team == unit.team && member.nexus == IsNexus(unit)) {
+    // A step along the lane passes a few neighbours at most: the entry moves past just those,
+    // which leaves the order that taking it out and putting it back would.
+    std::vector<Entry>& entries = GroupOf(member.team, member.nexus).entries;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), member.entry, Before);
+    if (at != entries.end() && at->serial == member.entry.serial) {
+      auto i = static_cast<std::size_t>(at - entries.begin());
+      entries[i] = now;
+      for (; i > 0 && Before(entries[i], entries[i - 1]); --i) std::swap(entries[i], entries[i - 1]);
+      for (; i + 1 < entries.size() && Before(entries[i + 1], entries[i]); ++i) std::swap(entries[i], entries[i + 1]);
+      member.entry = now;
+      return;
+    }
   }
   const std::uint64_t serial = member.entry.serial;
   Erase(index);
