@@ -16,6 +16,11 @@
 #include "app/hud/UIMainMenuItem.h"
 #include "app/hud/UISideMenu.h"
 #include "app/hud/UITutorialGuide.h"
+#include "app/lobby/UIAvatarNameTag.h"
+#include "app/lobby/UIChatBalloon.h"
+#include "app/lobby/UIEmoteBalloon.h"
+#include "app/lobby/UILobbyArea.h"
+#include "app/ui/UIAlerter.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIPopup.h"
 #include "app/ui/UIPopupManager.h"
@@ -48,6 +53,8 @@
 #include "screens/missions/UIMissionPopup.h"
 #include "screens/modes/UIGameModePopup.h"
 #include "screens/profile/UIUserInfoPopup.h"
+#include "screens/season/UISeasonInfo.h"
+#include "screens/social/UIChatPopup.h"
 #include "screens/shop/UIPriceTag.h"
 
 namespace e2e {
@@ -509,6 +516,78 @@ TEST_P(MenuLayoutTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
   }
   Open(ViewType::Rank);
   ExpectReadable("the ranks");
+}
+
+// What the lobby shows for a moment and what it shows all along, each with its screen rectangle:
+// the avatars' name tags and balloons, the toasts, the chat overlay's rows and the season panel.
+struct LobbyPiece {
+  std::string name;
+  eng::Rect rect;
+  bool transient;
+};
+std::vector<LobbyPiece> LobbyPieces() {
+  std::vector<LobbyPiece> pieces;
+  const auto add = [&pieces](const eng::GameObject& object, const std::string& name, bool transient) {
+    if (object.ActiveInHierarchy()) pieces.push_back({name, layout::OnScreen(object), transient});
+  };
+  for (const UIAvatarNameTag* tag : eng::Object::FindObjectsOfType<UIAvatarNameTag>()) add(tag->GetGameObject(), "name tag", true);
+  for (const UIChatBalloon* balloon : eng::Object::FindObjectsOfType<UIChatBalloon>()) add(balloon->GetGameObject(), "chat balloon", true);
+  for (const UIEmoteBalloon* balloon : eng::Object::FindObjectsOfType<UIEmoteBalloon>()) add(balloon->GetGameObject(), "emote balloon", true);
+  if (const UIAlerter* toasts = UIAlerter::Instance()) {
+    const eng::Transform& layer = toasts->GetTransform();
+    for (std::size_t i = 0; i < layer.ChildCount(); ++i) add(layer.GetChild(i).GetGameObject(), "toast", true);
+  }
+  if (const eng::GameObject* overlay = AppSession::FindShown("ChatOverlay")) {
+    const eng::Transform& rows = overlay->GetTransform();
+    for (std::size_t i = 0; i < rows.ChildCount(); ++i) add(rows.GetChild(i).GetGameObject(), "chat row", false);
+  }
+  if (const UISeasonInfo* season = eng::Object::FindObjectOfType<UISeasonInfo>()) add(season->GetGameObject(), "season panel", false);
+  return pieces;
+}
+
+// The player walks where the lobby is crowded, says something there and gets a toast: while the
+// balloon, the rows and the toast show, no piece of the lobby lies over another.
+TEST_P(MenuLayoutTest, TheLobbysBalloonsTagsAndToastsKeepClearOfEachOtherAndOfThePanels) {
+  const float scale = static_cast<float>(GetParam().height) / ScreenZones::Height;
+  UILobbyArea* lobby = eng::Object::FindObjectOfType<UILobbyArea>();
+  ASSERT_NE(lobby, nullptr);
+  const struct {
+    const char* where;
+    eng::Vector2 feet;  // in canvas units from the bottom left
+  } spots[] = {
+      {"the tag at the chat overlay's lowest row", {300.0f, 400.0f}},
+      {"the balloon under the season panel", {400.0f, 660.0f}},
+  };
+  std::set<std::string> seen;
+  for (const auto& spot : spots) {
+    SCOPED_TRACE(spot.where);
+    lobby->Touch(spot.feet * scale);
+    session->Run(4.0);
+    session->Tap("ChatButton");
+    session->Run(0.6);
+    UIChatPopup* chat = eng::Object::FindObjectOfType<UIChatPopup>();
+    ASSERT_TRUE(chat && chat->chatInput);
+    chat->chatInput->SetText("Anyone up for a co-op run?");
+    session->Tap("Send");
+    session->Run(0.3);
+    CloseAll();
+    UIAlerter::Show("ALERTER_TOO_FAST_CHAT_REQUEST");
+    for (int frame = 0; frame < 20; ++frame) {
+      session->Run(0.1);
+      const std::vector<LobbyPiece> pieces = LobbyPieces();
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        seen.insert(pieces[i].name);
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+          if (!pieces[i].transient && !pieces[j].transient) continue;
+          EXPECT_FALSE(layout::Overlap(pieces[i].rect, pieces[j].rect))
+              << "frame " << frame << ": the " << pieces[i].name << " crosses the " << pieces[j].name;
+        }
+      }
+    }
+  }
+  for (const char* piece : {"name tag", "chat balloon", "toast", "chat row", "season panel"}) {
+    EXPECT_TRUE(seen.count(piece)) << "no " << piece << " showed";
+  }
 }
 
 // The collection runs past the foot of the card screen; a player scrolls to its last row.

@@ -14,6 +14,7 @@
 #include "app/startup/AppScenes.h"
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenLinks.h"
+#include "app/ui/UIKeepClear.h"
 #include "app/ui/UIPopupLook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -43,6 +44,7 @@ void Panel(eng::GameObject& root, eng::Vector2 size, eng::Vector2 pivot, eng::Co
     back.SetType(eng::Image::Type::Sliced);
   }
   back.SetRaycastTarget(false);  // touches go through to the lobby
+  root.AddComponent<UIKeepClear>().transient = true;
 }
 
 eng::Text& Label(const std::string& name, eng::Transform& parent, eng::Vector2 at, eng::Vector2 size, float fontSize,

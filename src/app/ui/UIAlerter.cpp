@@ -6,6 +6,7 @@
 
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenZones.h"
+#include "app/ui/UIKeepClear.h"
 #include "app/ui/UIPopupLook.h"
 #include "foundation/events/EventBus.h"
 #include "foundation/localization/Localization.h"
@@ -99,9 +100,11 @@ void UIAlerter::ShowToast(const std::string& text) {
     }
   }
 
+  const eng::Vector2 place = BesideFixedPieces(*toast);
+  transform.SetLocalPosition({place.x, 0.0f, 0.0f});
   eng::Sequence sequence = eng::Tweens::NewSequence();
   sequence.Append(eng::Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.25f, 1, 1.0f))
-      .Append(eng::Tweens::LocalMove(transform, {0.0f, 200.0f, 0.0f}, 0.5f));
+      .Append(eng::Tweens::LocalMove(transform, {place.x, place.y, 0.0f}, 0.5f));
   if (eng::CanvasGroup* group = toast->GetComponent<eng::CanvasGroup>()) {
     group->SetAlpha(1.0f);
     sequence.Append(eng::Tweens::Fade(*group, 0.0f, 0.5f));
@@ -119,11 +122,35 @@ void UIAlerter::ShowToast(const std::string& text) {
   EventBus::Instance().alerted.Raise();
 }
 
+eng::Vector2 UIAlerter::BesideFixedPieces(eng::GameObject& toast) const {
+  const auto* layer = GetComponent<eng::RectTransform>();
+  const eng::Rect band = UIKeepClear::OnScreen(GetGameObject());
+  if (layer == nullptr || band.width <= 0.0f) return {0.0f, Rise};
+  eng::Transform& transform = toast.GetTransform();
+  const eng::Rect start = UIKeepClear::OnScreen(toast);
+  transform.SetLocalPosition({0.0f, Rise, 0.0f});
+  const eng::Rect end = UIKeepClear::OnScreen(toast);
+  transform.SetLocalPosition(eng::Vector3::zero);
+  const std::vector<eng::Rect> fixed = UIKeepClear::Areas(&toast, true);
+  const float units = layer->Size().x / band.width;
+  // Sideways only, all the way it rises; where no place beside them is free, it stays in its
+  // band above the bottom bar, which the lobby's panels leave clear.
+  const eng::Rect path = eng::Rect::MinMaxRect(start.xMin(), start.yMin(), end.xMax(), end.yMax());
+  const eng::Vector2 away = UIKeepClear::Away(path, fixed, {band.x, path.y, band.width, path.height});
+  const eng::Rect moved{path.x + away.x, path.y, path.width, path.height};
+  const bool crosses = std::any_of(fixed.begin(), fixed.end(), [&](const eng::Rect& area) {
+    return moved.xMax() > area.xMin() && area.xMax() > moved.xMin() && moved.yMax() > area.yMin() && area.yMax() > moved.yMin();
+  });
+  if (crosses) return {0.0f, 0.0f};
+  return {away.x * units, Rise};
+}
+
 void UIAlerter::RegisterTemplate() {
   eng::Template::Register(std::string(TemplateName), [](eng::GameObject& root) {
     auto& rect = root.AddComponent<eng::RectTransform>();
     rect.SetSizeDelta({ToastWidth, ToastHeight});
     root.AddComponent<eng::CanvasGroup>().SetBlocksRaycasts(false);
+    root.AddComponent<UIKeepClear>().transient = true;
     eng::Image& panel = UIPopupLook::Panel(root.GetTransform(), "Panel", {}, {ToastWidth, ToastHeight},
                                            Palette::Toast);
     panel.Rect().Stretch();

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
+#include "platform/math/Vector2.h"
 #include "protocol.pb.h"
 
 // Toasts: short texts that pop, rise and fade above everything. Texts queue and start at most one
@@ -23,6 +24,8 @@ class UIAlerter : public eng::Component {
   static constexpr float ToastWidth = 1100.0f;
   static constexpr float ToastHeight = 110.0f;
   static constexpr float ToastPadding = 30.0f;
+  // How far a toast rises before it fades.
+  static constexpr float Rise = 200.0f;
 
   // A fade group with a text somewhere below it; the built-in "UI/Toast" when not set.
   std::shared_ptr<const eng::Template> toastTemplate;
@@ -48,6 +51,9 @@ class UIAlerter : public eng::Component {
  private:
   eng::Routine RunQueue();
   void ShowToast(const std::string& text);
+  // Where the toast starts (x) and how far it rises (y), in the layer's units, so that its whole
+  // way keeps clear of the fixed pieces the lobby shows (the chat overlay's rows).
+  eng::Vector2 BesideFixedPieces(eng::GameObject& toast) const;
 
   std::vector<eng::Handle<eng::GameObject>> _pool;
   std::deque<std::string> _queue;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/ui/UIKeepClear.h"
 #include "app/ui/Palette.h"
 #include "app/ui/ScreenZones.h"
 #include "app/ui/UIAlerter.h"
@@ -269,6 +270,7 @@ UISeasonInfo& UISeasonInfo::Create(eng::Transform& parent) {
   // The content's top-left corner, under the top bar.
   ScreenZones::Pin(panel.Rect(), ScreenZones::TopLeft, {ScreenZones::Gap, -(ScreenZones::TopBarHeight + ScreenZones::Gap)},
                    {PanelWidth, HeaderHeight});
+  panel.GetGameObject().AddComponent<UIKeepClear>();
   eng::Transform& body = panel.GetTransform();
   UISeasonInfo& info = panel.GetGameObject().AddComponent<UISeasonInfo>();
   const eng::Handle<UISeasonInfo> self(info);

@@ -4,6 +4,7 @@
 #include "app/startup/AppBootstrap.h"
 #include "app/startup/AppScenes.h"
 #include "app/ui/ScreenZones.h"
+#include "app/ui/UIKeepClear.h"
 #include "app/views/MainView.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
@@ -50,6 +51,8 @@ UIChatList* SocialScreens::BuildChatOverlay() {
   column.SetChildAlignment(eng::TextAnchor::LowerLeft);
   column.SetChildForceExpandWidth(false);
   column.SetChildForceExpandHeight(false);
+  // Its shown rows, not the room they may grow into, push the lobby's balloons and tags aside.
+  area.GetGameObject().AddComponent<UIKeepClear>().byChildren = true;
   auto& list = area.GetGameObject().AddComponent<UIChatList>();
   list.itemTemplate = UIChatListItem::Template();
   list.selection = UIList::Selection::None;

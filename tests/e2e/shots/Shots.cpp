@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/hud/UISideMenu.h"
+#include "app/lobby/UILobbyArea.h"
+#include "app/ui/UIAlerter.h"
 #include "app/startup/AppBootstrap.h"
 #include "app/ui/UIPopupManager.h"
 #include "app/views/ViewManager.h"
@@ -40,6 +42,7 @@
 #include "screens/results/UIPromotePopup.h"
 #include "screens/results/UIRewardPopup.h"
 #include "screens/season/UISeasonInfo.h"
+#include "screens/social/UIChatPopup.h"
 
 namespace {
 
@@ -130,6 +133,22 @@ void OpenBox(AppSession& session, const std::filesystem::path& dir) {
 // The lobby's screens and the popups its HUD opens.
 const std::vector<Shot> MenuShots = {
     {"lobby", [](AppSession& session) { session.Run(1.0); }},
+    {"lobby-chat", [](AppSession& session) {
+       // The player at the left, under the chat overlay, says something while a toast shows.
+       UILobbyArea* lobby = eng::Object::FindObjectOfType<UILobbyArea>();
+       if (!lobby) throw std::runtime_error("no lobby");
+       lobby->Touch(eng::Vector2{300.0f, 400.0f} * (static_cast<float>(session.Height()) / 1080.0f));
+       session.Run(4.0);
+       Tapping("ChatButton")(session);
+       UIChatPopup* chat = eng::Object::FindObjectOfType<UIChatPopup>();
+       if (!chat || !chat->chatInput) throw std::runtime_error("no chat popup");
+       chat->chatInput->SetText("Anyone up for a co-op run?");
+       session.Tap("Send");
+       session.Run(0.3);
+       UIPopupManager::Instance()->CloseAll();
+       UIAlerter::Show("ALERTER_TOO_FAST_CHAT_REQUEST");
+       session.Run(0.9);
+     }},
     {"game-mode-popup", Tapping("StartBattleButton")},
     {"cards", Tapping("Item2")},
     {"card-details", TappingInTurn({"Item2", "Info"}), Tapping("Close")},
