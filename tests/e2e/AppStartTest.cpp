@@ -75,8 +75,12 @@ TEST_F(AppStartTest, AMatchedBattleRunsToItsEndAndItsResultIsShown) {
   ASSERT_TRUE(PumpUntil([] { return ViewManager::CurrentViewType() == ViewType::Battle; })) << "no battle screen";
   ASSERT_TRUE(PumpUntil([] { return Battle::Instance().State() == BattleState::Playing; })) << "the battle never started";
   // About 15 battle seconds pass each second here; a Dual battle lasts at most a few minutes.
-  ASSERT_TRUE(PumpUntil([] { return Battle::Instance().State() == BattleState::Done; }, ms(120'000)))
-      << "the battle did not end; it reached tick " << Battle::Instance().Tick();
+  // Undrawn: the rules decide until the end, and drawing every frame would bind a slow
+  // (sanitized or loaded) machine to the renderer's pace.
+  session->SetDrawing(false);
+  const bool ended = PumpUntil([] { return Battle::Instance().State() == BattleState::Done; }, ms(180'000));
+  session->SetDrawing(true);
+  ASSERT_TRUE(ended) << "the battle did not end; it reached tick " << Battle::Instance().Tick();
   ASSERT_TRUE(PumpUntil([&] { return Asked("EndBattleReq"); })) << "the end was not reported";
   ASSERT_TRUE(PumpUntil([&] { return eng::Object::FindObjectOfType<UIBattleResultPopup>() != nullptr; }, ms(20'000)))
       << "no result popup";
