@@ -550,6 +550,68 @@ async function battleEmotes(game) {
   bob.close();
 }
 
+// A player who leaves a battle before its end learns the result by mail, and the next main view
+// says it was applied; the one who stayed gets no such mail.
+async function unseenResults(game) {
+  const [ann, bob] = [await newGuest(game.port), await newGuest(game.port)];
+  await Promise.all([ann, bob].map((client) => client.request('StartMatchmakingReq', { type: 'Dual' })));
+  await until('the match', () => [ann, bob].every((client) => client.pushes('MatchingSuccessNotify').length === 1), 10000);
+  assert.equal((await bob.request('LeaveBattleReq')).code, 1);
+  assert.equal((await ann.request('EndBattleReq', { winTeam: 0 })).code, 1);
+  const resultMails = (client) => client.pushes('MailNotify').map((push) => push.mail).filter((mail) => mail.category === 4);
+  await until('the result by mail', () => resultMails(bob).length === 1);
+  const meta = JSON.parse(resultMails(bob)[0].metaData);
+  assert.deepEqual([meta.type, meta.isWin, meta.incLp <= 0, meta.incTrophy, meta.score], ['Dual', false, true, 0, 0]);
+  assert.ok(meta.created > 0);
+  assert.deepEqual((await bob.request('GetMailListReq')).body.mails.filter((mail) => mail.category === 4).length, 1);
+  assert.equal((await bob.request('EnterMainViewReq')).body.appliedBattleResults, 1);
+  assert.equal((await bob.request('EnterMainViewReq')).body.appliedBattleResults ?? 0, 0, 'told once');
+  assert.deepEqual(resultMails(ann), []);
+  assert.equal((await ann.request('EnterMainViewReq')).body.appliedBattleResults ?? 0, 0);
+  ann.close();
+  bob.close();
+}
+
+// Ending a season (a control call) moves the game to the next one and mails each of its players
+// the tier's end rewards and those of their rank; a season ends once.
+async function seasonEnd(game) {
+  const balance = JSON.parse(fs.readFileSync(path.join(__dirname, '../../data/balance/balanceData.json'), 'utf8'));
+  const [ann, bob, cid] = [await newGuest(game.port), await newGuest(game.port), await newGuest(game.port)];
+  game.edit((db) => db.updateUser(ann.id, { lp: 500 }));
+  const { season } = (await ann.request('EnterMainViewReq')).body;
+  await bob.request('EnterMainViewReq'); // cid never shows up in the season
+  const ended = await control(game.controlPort, 'POST', `/instances/${game.id}/season/end`);
+  assert.deepEqual(ended, { ended: season, season: season + 1, mails: 2 });
+  const seasonMails = (client) => client.pushes('MailNotify').map((push) => push.mail).filter((mail) => mail.category === 3);
+  await until('the end rewards', () => seasonMails(ann).length === 1 && seasonMails(bob).length === 1);
+  const data = balance.season.datas.find((entry) => entry.season === season) ?? balance.season.datas[0];
+  const tierRewards = data.endRewards.find((entry) => entry.tier === 0).rewards;
+  const rankRewards = (rank) => data.endRewardsPerRank.filter((entry) => entry.asRank && rank >= entry.condition.x && rank <= entry.condition.y).flatMap((entry) => entry.rewards);
+  for (const [client, rank, rankPercentile] of [[ann, 1, 50], [bob, 2, 100]]) {
+    const [mail] = seasonMails(client);
+    assert.equal(mail.title, String(season));
+    assert.deepEqual(JSON.parse(mail.metaData), { totalRank: 2, rank, tier: 0, rankPercentile });
+    assert.deepEqual(mail.attachments.map((r) => [r.category, r.point ?? 0, r.emote ?? 0]),
+      [...tierRewards, ...rankRewards(rank)].map((r) => [r.category, r.point, r.emote]), `rank ${rank}`);
+  }
+  assert.deepEqual(seasonMails(cid), []);
+  const main = (await ann.request('EnterMainViewReq')).body;
+  assert.equal(main.season, season + 1);
+  assert.ok(Number(main.seasonEndTime) > Date.now(), 'the next season is under way');
+  // Claimed like any mail; the ended season's record says its rewards went out.
+  const before = await ann.state();
+  const read = await ann.request('ReadMailReq', { mailId: seasonMails(ann)[0].id });
+  assert.equal(read.code, 1);
+  const sum = (category) => [...tierRewards, ...rankRewards(1)].filter((r) => r.category === category).reduce((total, r) => total + r.point, 0);
+  assert.deepEqual([read.body.gold, read.body.crystal], [before.gold + sum(1), before.crystal + sum(3)]);
+  assert.equal(game.edit((db) => db.record(ann.id, `season:${season}`)).endRewardsReceived, true);
+  // The next end mails only the players of the season that ends.
+  assert.equal((await control(game.controlPort, 'POST', `/instances/${game.id}/season/end`)).mails, 1);
+  ann.close();
+  bob.close();
+  cid.close();
+}
+
 async function main() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cardlane-gametest-'));
   try {
@@ -557,7 +619,7 @@ async function main() {
     await persistence(dir);
     const server = await startServer(dir, null);
     try {
-      const tests = [collectionAndBoxes, cardsAndDecks, shops, missionsAndMail, seasonTrack, charges, profilesAndRanks, social, battleRecords, battleEmotes];
+      const tests = [collectionAndBoxes, cardsAndDecks, shops, missionsAndMail, seasonTrack, charges, profilesAndRanks, social, battleRecords, battleEmotes, unseenResults, seasonEnd];
       for (const [i, test] of tests.entries()) await test(await gameInstance(server.ctl, path.join(dir, `game-${i}.sqlite`)));
     } finally {
       await server.kill();

@@ -176,6 +176,7 @@ void ServerInstance::Start() const { Call("POST", "/start"); }
 nlohmann::json ServerInstance::Clients() const { return Call("GET", "/clients"); }
 nlohmann::json ServerInstance::Held() const { return Call("GET", "/held"); }
 nlohmann::json ServerInstance::Battles() const { return Call("GET", "/battles"); }
+nlohmann::json ServerInstance::EndSeason() const { return Call("POST", "/season/end"); }
 
 std::vector<nlohmann::json> ServerInstance::Entries(std::string_view kind) const {
   std::vector<nlohmann::json> found;

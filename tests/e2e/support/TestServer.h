@@ -65,6 +65,8 @@ class ServerInstance {
   nlohmann::json Held() const;
   // The battles of the instance's accounts, as the server keeps them.
   nlohmann::json Battles() const;
+  // Ends the accounts' current season now, with its end-reward mails: {ended, season, mails}.
+  nlohmann::json EndSeason() const;
   // Log entries of one kind ("request", "connect", "handshake", "refused", ...), oldest first.
   std::vector<nlohmann::json> Entries(std::string_view kind) const;
   int Count(std::string_view kind) const { return static_cast<int>(Entries(kind).size()); }

@@ -113,6 +113,7 @@ class Accounts {
       findOnline: (name) => this.findOnline(name),
       // Results may come from a timer, outside any request: they get a transaction of their own.
       record: (user, result) => this.db.transaction(() => this.game.recordResult(user.id, result)),
+      unseen: (user, result) => this.db.transaction(() => this.game.mailBattleResult(user.id, result)),
       records: (user) => this.game.records(user.id),
       deck: (user) => this.game.battleDeck(user.id),
     }, battles);
@@ -161,6 +162,8 @@ class Accounts {
     if (body === null) return null;
     // Some types go out without their "Req" ending ("GetBattleResult").
     const name = Wire.requestMessage(typeName);
+    // A season that ended since the last request is settled first, in a transaction of its own.
+    if (this.game.unsettled()) this.apart(() => this.game.settleSeasons());
     this.outbox = [];
     try {
       const reply = this.db.transaction(() => this.answer(socket, name, body));
@@ -175,6 +178,24 @@ class Accounts {
     } finally {
       this.outbox = null;
     }
+  }
+
+  // Work outside any request (a control call) in one transaction; its pushes go once it is committed.
+  apart(fn) {
+    const outer = this.outbox;
+    this.outbox = [];
+    try {
+      const result = this.db.transaction(fn);
+      for (const [target, spec] of this.outbox) this.pushNow(target, spec);
+      return result;
+    } finally {
+      this.outbox = outer;
+    }
+  }
+
+  // Ends the current season now (see Game.endSeason).
+  endSeason() {
+    return this.apart(() => this.game.endSeason());
   }
 
   // A push of the game: held back until the request that made it is committed.

@@ -108,10 +108,14 @@ class Balance {
     const start = Number(schedule.startTime ?? 0);
     const length = Math.max(1, schedule.intervalDays ?? 28) * DAY_MS;
     const index = Math.max(0, Math.floor((now - start) / length));
-    const datas = schedule.datas ?? [];
     const season = index + 1;
-    const data = datas.find((entry) => entry.season === season) ?? datas[0] ?? { rewards: [] };
-    return { season, start: start + index * length, end: start + (index + 1) * length, data };
+    return { season, start: start + index * length, end: start + (index + 1) * length, data: this.seasonData(season) };
+  }
+
+  // A season's track and end rewards; the first season's stand in for one the document lacks.
+  seasonData(season) {
+    const datas = this.doc.season?.datas ?? [];
+    return datas.find((entry) => entry.season === season) ?? datas[0] ?? { rewards: [] };
   }
 }
 

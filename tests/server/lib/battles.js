@@ -121,13 +121,14 @@ const accountObjects = {
 
 class LocalBattles {
   // hooks: notify(userId, push) sends a push to the user's sockets after the current answer;
+  // unseen(user, result) tells a player who left before the end the result made without them;
   // user(id) and findOnline(name) look accounts up (logged-in ones for the second); record and
   // records keep the results (accountObjects without them; record answers {coin, chargedCoin});
   // deck(user) gives a player's battle cards as [{x: type, y: level}] (the starter heroes without).
   constructor(balanceText, hooks = {}, options = {}) {
     this.balance = readBalance(balanceText);
     this.heroes = starterHeroes(this.balance);
-    this.hooks = { notify: () => {}, user: () => null, findOnline: () => null, ...accountObjects, ...hooks };
+    this.hooks = { notify: () => {}, user: () => null, findOnline: () => null, unseen: () => {}, ...accountObjects, ...hooks };
     const common = this.balance.common ?? {};
     const peerTimeoutMs = options.peerTimeoutMs ?? common.tokenValidTime ?? 10000;
     this.options = {
@@ -477,8 +478,9 @@ class LocalBattles {
         const practice = battle.type === PRACTICE;
         const result = outcome(this.balance, user, { type: practice ? 'Dual' : battle.type, custom: battle.custom || practice, win });
         const played = { wave: report.wave ?? 0, score: report.score ?? 0, playTime: report.playTime ?? 0 };
-        const balances = this.hooks.record(user, { ...result, ...played });
+        const { incTrophy = 0, ...balances } = this.hooks.record(user, { ...result, ...played });
         players.set(player.userId, { ...result, ...balances, ...played });
+        if (left && !practice) this.hooks.unseen(user, { ...result, incTrophy, score: played.score });
       }
       battle.result = { winTeam, players };
     }

@@ -76,6 +76,8 @@ class Control {
       case 'POST options':
         instance.setOptions(body);
         return { ok: true, options: instance.options };
+      case 'POST season/end':
+        return instance.endSeason();
       case 'POST notices':
         instance.setNotices(body.notices);
         return { ok: true };

@@ -25,6 +25,7 @@ const SHORT_OF = { gold: Code.GoldNotEnough, crystal: Code.CrystalNotEnough, coi
 const RESOURCE_FIELD = { [Resource.Gold]: 'gold', [Resource.Coin]: 'coin', [Resource.Crystal]: 'crystal' };
 const RECORD_COUNTERS = MISSION_COUNTERS.filter(Boolean).concat(['maxDualWinStreak', 'dualWinStreak']);
 const MAIL_DAYS = 30;
+const MailCategory = { Default: 0, Notice: 1, Product: 2, SeasonEndReward: 3, BattleResult: 4 };
 const RANK_PAGE = 100;
 // Mails of these categories show their title and message as they are.
 const WELCOME = {
@@ -89,8 +90,12 @@ class Game {
     this.db = db;
     this.balance = new Balance(balanceText);
     this.notify = notify;
-    this.now = now;
+    // The game's clock runs ahead of the machine's by what ended seasons skipped (endSeason); kept in
+    // the database, so that a restart stays in the season it was in.
+    this.clockOffset = Number(db.meta('clockOffsetMs') ?? 0);
+    this.now = () => now() + this.clockOffset;
     this.random = random;
+    this.settledSeason = null; // the last season whose end rewards went out, once read
   }
 
   static handles(name) {
@@ -332,6 +337,92 @@ class Game {
     }
     const card = this.db.updateCard(userId, owned.id, { exp: owned.exp + copies });
     return { card, reward: { category: Resource.Card, cardType: type, cardExp: copies, cardLevel: card.level } };
+  }
+
+  // ---- Season end ----
+
+  // Ends the current season at once: the game's clock moves on to the next season's first moment,
+  // and the players of the ended one get its end rewards. Reached through the control channel only
+  // (tests, local play), never by a game client.
+  endSeason() {
+    const now = this.now();
+    const { season, end } = this.balance.season(now);
+    this.clockOffset += end - now;
+    this.db.setMeta('clockOffsetMs', this.clockOffset);
+    return { ended: season, season: this.balance.season(this.now()).season, mails: this.settleSeasons() };
+  }
+
+  // Mails the end rewards of every season that ended since the last time, once per season. Run in
+  // a transaction of its own: if it rolls back, the next call reads the database again.
+  settleSeasons() {
+    if (!this.unsettled()) return 0;
+    const current = this.balance.season(this.now()).season;
+    let mails = 0;
+    try {
+      for (let season = this.settledSeason + 1; season < current; season += 1) mails += this.settleSeason(season);
+      this.db.setMeta('settledSeason', current - 1);
+      this.settledSeason = current - 1;
+    } catch (e) {
+      this.settledSeason = null;
+      throw e;
+    }
+    return mails;
+  }
+
+  // Whether a season ended since its end rewards last went out. A new database starts settled up
+  // to the season before the current one.
+  unsettled() {
+    const current = this.balance.season(this.now()).season;
+    if (this.settledSeason === null) {
+      const stored = this.db.meta('settledSeason');
+      if (stored === null) this.db.setMeta('settledSeason', current - 1);
+      this.settledSeason = Number(stored ?? current - 1);
+    }
+    return this.settledSeason < current - 1;
+  }
+
+  // Each player of the season (who has its record): the tier's end rewards and those of the rank or
+  // percentile, by league points among the season's players, in a SeasonEndReward mail.
+  settleSeason(season) {
+    const data = this.balance.seasonData(season);
+    const players = this.db.recordsOfKind(`season:${season}`)
+      .map(({ userId, data: record }) => ({ user: this.db.user(userId), record }))
+      .filter((player) => player.user);
+    let mails = 0;
+    for (const { user, record } of players) {
+      if (record.endRewardsReceived) continue;
+      const rank = 1 + players.filter((other) => other.user.lp > user.lp).length;
+      const rankPercentile = Math.max(1, Math.ceil((rank / players.length) * 100));
+      const tier = record.tier ?? 0;
+      const attachments = [...((data.endRewards ?? []).find((entry) => entry.tier === tier)?.rewards ?? [])];
+      for (const entry of data.endRewardsPerRank ?? []) {
+        const at = entry.asRank ? rank : rankPercentile;
+        if (at >= (entry.condition?.x ?? 0) && at <= (entry.condition?.y ?? -1)) attachments.push(...(entry.rewards ?? []));
+      }
+      this.sendMail(user.id, {
+        category: MailCategory.SeasonEndReward,
+        senderName: 'cardlane',
+        title: String(season),
+        metaData: JSON.stringify({ totalRank: players.length, rank, tier, rankPercentile }),
+        attachments,
+      });
+      this.db.setRecord(user.id, `season:${season}`, { ...record, endRewardsReceived: true });
+      mails += 1;
+    }
+    return mails;
+  }
+
+  // A result the player did not stay to see (they left or were lost before the end): told by mail,
+  // and counted for the next main view, which says how many were applied meanwhile.
+  mailBattleResult(userId, { type, isWin, incLp = 0, incTrophy = 0, score = 0 }) {
+    const created = this.now();
+    this.sendMail(userId, {
+      category: MailCategory.BattleResult,
+      senderName: 'cardlane',
+      metaData: JSON.stringify({ type, created, isWin, incLp, incTrophy, score }),
+    });
+    const applied = this.db.record(userId, 'appliedResults', { count: 0 });
+    this.db.setRecord(userId, 'appliedResults', { count: applied.count + 1 });
   }
 
   // ---- Mail ----
@@ -786,7 +877,8 @@ class Game {
     this.db.setRecord(userId, 'total', { ...total, maxTrophy: Math.max(total.maxTrophy ?? 0, next.trophy) });
     const newHighScore = isCoop && !custom && this.recordCoopScore(userId, { score, wave, playTime });
     return {
-      coin: after.coin, incCoin: earned, chargedCoin: after.chargedCoin, newTrophy: next.trophy, coopPlayCount: after.coopPlayCount,
+      coin: after.coin, incCoin: earned, chargedCoin: after.chargedCoin, newTrophy: next.trophy, incTrophy: next.trophy - record.trophy,
+      coopPlayCount: after.coopPlayCount,
       oldRank, newRank: this.standing(userId).rank, newHighScore,
     };
   }
@@ -830,16 +922,21 @@ class Game {
     const current = this.chargedCoin(user);
     const season = this.balance.season(this.now());
     const { rank, rankPercentile } = this.standing(user.id);
+    // A player seen in a season is one of its players, whose end rewards come by mail.
+    const record = this.seasonRecord(user.id);
+    if (!this.db.record(user.id, `season:${record.season}`)) this.saveSeason(user.id, record);
+    const applied = this.db.record(user.id, 'appliedResults', { count: 0 }).count;
+    if (applied) this.db.setRecord(user.id, 'appliedResults', { count: 0 });
     return ok({
       season: season.season,
       seasonEndTime: season.end,
       lp: current.lp,
       rank,
       rankPercentile,
-      record: this.seasonMessage(this.seasonRecord(user.id)),
+      record: this.seasonMessage(record),
       unreadMails: this.mailbox(user.id).filter((mail) => !Number(mail.read)).length,
       time: this.now(),
-      appliedBattleResults: 0,
+      appliedBattleResults: applied,
       coin: current.coin,
       chargedCoin: current.chargedCoin ?? 0,
       coopPlayCount: current.coopPlayCount ?? 0,

@@ -116,6 +116,12 @@ class GameInstance {
     this.record({ kind: 'scenario', rules: this.scenario.rules.length });
   }
 
+  // Ends the accounts' current season at once, with its end-reward mails.
+  endSeason() {
+    if (!this.accounts) throw new Error('the instance keeps no accounts');
+    return this.accounts.endSeason();
+  }
+
   // New notices: pushed to every logged-in player and sent with the next logins.
   setNotices(notices) {
     if (!this.accounts) throw new Error('the instance keeps no accounts');
