@@ -53,6 +53,7 @@
 #include "screens/missions/UIMissionPopup.h"
 #include "screens/modes/UIGameModePopup.h"
 #include "screens/profile/UIUserInfoPopup.h"
+#include "screens/results/UIPromotePopup.h"
 #include "screens/season/UISeasonInfo.h"
 #include "screens/social/UIChatPopup.h"
 #include "screens/shop/UIPriceTag.h"
@@ -397,7 +398,11 @@ class MenuLayoutTest : public ::testing::TestWithParam<layout::Window> {
       const eng::GameObject& root = popup->GetGameObject();
       EXPECT_EQ(layout::Outside(root, Screen()), std::vector<std::string>{}) << "beyond the screen";
       EXPECT_EQ(layout::UnfitTexts(root), std::vector<std::string>{});
-      if (const eng::Transform* panel = root.GetTransform().Find("Panel")) ExpectApart(panel->GetGameObject(), 1);
+      if (const eng::Transform* panel = root.GetTransform().Find("Panel")) {
+        const eng::GameObject& body = panel->GetGameObject();
+        EXPECT_EQ(layout::Outside(body, layout::OnScreen(body)), std::vector<std::string>{}) << "beyond its panel";
+        ExpectApart(body, 1);
+      }
     }
     for (const UIPriceTag* tag : eng::Object::FindObjectsOfType<UIPriceTag>()) {
       if (Current(*tag)) ExpectPriced(*tag);
@@ -490,6 +495,11 @@ TEST_P(MenuLayoutTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
   UIUserInfoPopup::Show(Session::Require().UserId());
   session->Run(1.0);
   ExpectReadable("the profile");
+  CloseAll();
+  // After a ranked win that reaches a new tier, with the heroes it unlocks.
+  UIPromotePopup::Show(2, true);
+  session->Run(1.0);
+  ExpectReadable("the promotion");
   CloseAll();
 
   Open(ViewType::Card);

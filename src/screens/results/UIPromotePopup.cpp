@@ -5,6 +5,7 @@
 
 #include "app/ui/UIPopupLook.h"
 #include "app/ui/UIPopupManager.h"
+#include "app/widgets/UIFitInParent.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/localization/Localization.h"
 #include "foundation/presentation/TierIconTable.h"
@@ -71,6 +72,9 @@ void UIPromotePopup::RegisterTemplate() {
     layout.SetChildAlignment(eng::TextAnchor::MiddleCenter);
     layout.SetChildForceExpandWidth(false);
     layout.SetChildForceExpandHeight(false);
+    // As wide as its heroes, and shrunk to the panel when a tier unlocks more than fit.
+    row.AddComponent<eng::ContentSizeFitter>().SetHorizontalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+    row.AddComponent<UIFitInParent>();
     auto& list = row.AddComponent<UICardList>();
     list.itemTemplate = UICardListItem::DefaultTemplate();
     list.selection = UICardList::Selection::Click;

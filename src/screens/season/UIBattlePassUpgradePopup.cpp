@@ -111,6 +111,9 @@ void UIBattlePassUpgradePopup::RegisterTemplate() {
                                            Palette::Points);
     amount.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetHorizontalFit(
         eng::ContentSizeFitter::FitMode::PreferredSize);
+    // Sized to its measured width, it must not wrap where the window's pixel size measures a
+    // shade wider.
+    amount.SetHorizontalOverflow(eng::Text::HorizontalWrap::Overflow);
     popup.priceText = amount;
     popup.priceRow = price.GetGameObject();
 
