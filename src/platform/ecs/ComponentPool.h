@@ -135,7 +135,7 @@ class PoolBase {
   }
   void NoteChange(std::uint32_t index, std::uint64_t serial);
 
-  static constexpr std::size_t kMaxChanges = 4096;
+  static constexpr std::size_t kMaxChanges = 1024;
   std::vector<Change> _changes;
   std::uint64_t _changesBase = 0;
   std::uint64_t _reorders = 0;

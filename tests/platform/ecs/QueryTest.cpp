@@ -198,6 +198,20 @@ TEST(QueryFollow, ChangesBetweenTwoAsksAreTakenInOneByOne) {
   world.Add(e[0], DeadTag{});
   EXPECT_EQ(walk(), (std::vector<std::pair<Entity, Position>>{{e[1], {1, 7}}, {e[3], {3, 0}}, {again, {2, 8}}}));
   EXPECT_NE(query.Generation(), generation);
+
+  // Asked again only after more changes than a pool keeps: it starts over and is right still.
+  std::vector<Entity> kept;
+  for (int i = 0; i < 3000; ++i) {
+    const Entity made = world.CreateEntity(Position{i, 0}, Health{i});
+    if (i % 3 == 0) {
+      kept.push_back(made);
+    } else {
+      world.DestroyEntity(made);
+    }
+  }
+  const auto walked = walk();
+  ASSERT_EQ(walked.size(), 3 + kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(walked[3 + i].first, kept[i]);
 }
 
 TEST(QueryFilter, IncludedAndExcludedKeys) {
