@@ -50,6 +50,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "screens/cards/CardView.h"
+#include "screens/decks/UIDeckChangePopup.h"
 #include "screens/missions/UIMissionPopup.h"
 #include "screens/modes/UIGameModePopup.h"
 #include "screens/profile/UIUserInfoPopup.h"
@@ -507,6 +508,16 @@ TEST_P(MenuLayoutTest, EveryMenuScreenAndPopupIsWholeAndReadable) {
   TapInTurn({"Info"});
   ExpectReadable("a card's details");
   TapInTurn({"Close"});
+  // As a card the player chose to use opens it; its new card waits off the panel, under the row.
+  UIPopupManager::Require().Create<UIDeckChangePopup>().Show(Session::Require().MainDeck(), Session::Require().Cards()->front());
+  session->Run(1.0);
+  ExpectReadable("the deck change");
+  if (const UIDeckChangePopup* change = eng::Object::FindObjectOfType<UIDeckChangePopup>(); change && change->cardInfo) {
+    const eng::GameObject& panel = change->GetTransform().Find("Panel")->GetGameObject();
+    EXPECT_TRUE(layout::Inside(layout::OnScreen(change->cardInfo->GetGameObject()), layout::OnScreen(panel)))
+        << "the new card lies beyond the panel";
+  }
+  CloseAll();
   Open(ViewType::LootBox);
   ExpectReadable("the boxes");
   for (const char* popup : {"Guide", "SetPreferredHero"}) {

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "app/ui/ScreenZones.h"
 #include "app/ui/UIPopupLook.h"
+#include "app/widgets/UIFitInParent.h"
 #include "app/ui/UIPopupManager.h"
 #include "foundation/balance/BalanceDataManager.h"
 #include "foundation/events/EventBus.h"
@@ -34,6 +36,13 @@ void UIDeckChangePopup::Show(int slot, const Core::Card& card) {
   if (UICardInfo* tile = cardInfo.Get()) {
     tile->Bind(card);
     tile->SetDragArea(this);
+    // Off the panel so that it can be dragged anywhere, but shrunk and placed with it where a
+    // narrow screen shrinks the panel.
+    if (const eng::Transform* panel = GetTransform().Find("Panel")) {
+      const float scale = panel->LocalScale().x;
+      tile->GetTransform().SetLocalScale({scale, scale, 1.0f});
+      tile->GetTransform().SetLocalPosition({0.0f, CardInfoY * scale, 0.0f});
+    }
   }
   selectedSlot->SetValueAndForceNotify(slot);
 }
@@ -151,7 +160,9 @@ void UIDeckChangePopup::RegisterTemplate() {
     popup.averageCostText = UIPopupLook::Label(body, "AverageCost", {520.0f, 350.0f}, {400.0f, 60.0f}, 32.0f);
 
     popup.cardList = DeckLook::DeckRow(body, "DeckList", {0.0f, 60.0f}, popup.cardSelected);
+    // Clear of the panel's sides, where the row would otherwise reach.
+    if (auto* fit = popup.cardList->GetComponent<UIFitInParent>()) fit->margin = ScreenZones::Gap;
     // The new card sits on the popup's root, above the deck row, so it can be dragged anywhere.
-    popup.cardInfo = DeckLook::Tile(root.GetTransform(), "CardInfo", {0.0f, -260.0f});
+    popup.cardInfo = DeckLook::Tile(root.GetTransform(), "CardInfo", {0.0f, CardInfoY});
   });
 }

@@ -22,6 +22,8 @@ struct DeckChangeEventData;
 // the new card's tile onto it. One choice, one swap, then the popup closes on the deck change.
 class UIDeckChangePopup : public UIPopup, public IDragArea {
  public:
+  // Where the new card waits under the deck row, from the popup's centre.
+  static constexpr float CardInfoY = -260.0f;
   static constexpr std::string_view ClassName = "UIDeckChangePopup";
   static constexpr float HoverScale = 1.2f;
   static constexpr float HoverSeconds = 0.5f;

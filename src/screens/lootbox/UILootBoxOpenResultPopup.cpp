@@ -175,9 +175,10 @@ void UILootBoxOpenResultPopup::RegisterTemplate() {
     popup.titleText = ResultLook::Label(body, "Title", {0.0f, 390.0f}, {1300.0f, 80.0f}, 56.0f);
     popup.titleText->SetColor(UIPopupLook::TitleColor);
 
-    // The tiles fill a grid that scrolls when a ten-box opening brings more than fit.
+    // The tiles fill a grid that scrolls when a ten-box opening brings more than fit; the gold
+    // line's glow and the buttons keep a gap under it.
     eng::RectTransform& cards =
-        ScrollGrid::Create(body, "CardList", {0.0f, 60.0f}, {1420.0f, 560.0f}, {200.0f, 260.0f}, 6);
+        ScrollGrid::Create(body, "CardList", {0.0f, 78.0f}, {1420.0f, 540.0f}, {200.0f, 260.0f}, 6);
     eng::GameObject& listObject = cards.GetGameObject();
     listObject.SetActive(false);
     auto& list = listObject.AddComponent<UICardList>();
@@ -197,12 +198,12 @@ void UILootBoxOpenResultPopup::RegisterTemplate() {
     popup.goldRewardText->SetColor(Palette::Gold);
     popup.goldObjRoot = gold;
 
-    popup.againButton = UIPopupLook::TextButton(body, "Again", {-240.0f, -380.0f}, {400.0f, 100.0f},
+    popup.againButton = UIPopupLook::TextButton(body, "Again", {-240.0f, -388.0f}, {400.0f, 100.0f},
                                                 texts.Get("CONTEXT_LOOT_BOX_OPEN_AGAIN"), UIPopupLook::ConfirmColor,
                                                 [self] {
                                                   if (self) self->OnClickAgain();
                                                 });
-    popup.exitButton = UIPopupLook::TextButton(body, "Exit", {240.0f, -380.0f}, {400.0f, 100.0f},
+    popup.exitButton = UIPopupLook::TextButton(body, "Exit", {240.0f, -388.0f}, {400.0f, 100.0f},
                                                texts.Get("CONTEXT_CONFIRM"), UIPopupLook::CancelColor, [self] {
                                                  if (self) self->Close();
                                                });
