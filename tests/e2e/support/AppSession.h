@@ -78,13 +78,16 @@ class AppSession {
   std::filesystem::path RemoteConfigFile() const { return _folder / "remote_config.json"; }
 
   // Runs frames until done() holds; false when it does not within `limit` of real time. Frames
-  // come about once per real millisecond, each 1/64 s of the app's clock.
-  bool PumpUntil(const std::function<bool()>& done, ms limit = ms(30'000));
+  // come about once per real millisecond, each 1/64 s of the app's clock. The default limit only
+  // catches a client that is stuck: a large window drawn on a loaded or sanitized machine can take
+  // a good part of a second a frame, and a wait that passes costs nothing more for it.
+  static constexpr ms StuckLimit = ms(120'000);
+  bool PumpUntil(const std::function<bool()>& done, ms limit = StuckLimit);
   // Runs frames of no length until done() holds; false when it does not within `limit` of real
   // time. The app's clock stands still, and with it its tweens, timers and ticks, while what the
   // server sends meanwhile is handed over and handled as in any frame: a wait for the server that
   // takes no time of the app's, however slow the machine.
-  bool HoldUntil(const std::function<bool()>& done, ms limit = ms(30'000));
+  bool HoldUntil(const std::function<bool()>& done, ms limit = StuckLimit);
   // Runs frames for this long on the app's clock.
   void Run(double seconds) { _harness.StepSeconds(seconds); }
 
@@ -123,7 +126,7 @@ class AppSession {
   void StartBattle(BattleType type);
 
  private:
-  void Require(const std::function<bool()>& done, const std::string& what, ms limit = ms(30'000));
+  void Require(const std::function<bool()>& done, const std::string& what, ms limit = StuckLimit);
 
   eng::EngineHarness _harness;
   std::optional<eng::Graphics> _graphics;
