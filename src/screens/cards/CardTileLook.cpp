@@ -117,8 +117,14 @@ void CardTileLook::Face(eng::Transform& body, UICardInfo& tile) {
 
   tile.unownedObj = Flat("Unowned", body, {}, Size, Palette::Locked).GetGameObject();
   eng::Image& lock = Flat("Lock", body, {}, Size, Palette::LockVeil);
-  eng::Image& shackle = Flat("Shackle", lock.GetTransform(), {0.0f, windowCentre + 20.0f}, {56.0f, 48.0f}, Palette::Shackle);
-  shackle.SetSprite(UIPopupLook::PanelSprite());
+  // A padlock drawn from rounded blocks: a hollow shackle standing on a body with a keyhole.
+  const auto padlockPart = [&](const char* name, float above, eng::Vector2 size, eng::Color color) {
+    Flat(name, lock.GetTransform(), {0.0f, windowCentre + above}, size, color).SetSprite(UIPopupLook::PanelSprite());
+  };
+  padlockPart("Shackle", 32.0f, {38.0f, 44.0f}, Palette::Shackle);
+  padlockPart("ShackleHole", 30.0f, {20.0f, 32.0f}, Palette::LockHole);
+  padlockPart("LockBody", 10.0f, {56.0f, 38.0f}, Palette::Shackle);
+  padlockPart("Keyhole", 10.0f, {10.0f, 18.0f}, Palette::LockHole);
   tile.lockObj = lock.GetGameObject();
   tile.unlockTierText = Label(body, "UnlockTierText", {0.0f, windowCentre - 30.0f}, {WindowWidth, 40.0f}, 26.0f);
 }
