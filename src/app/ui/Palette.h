@@ -62,7 +62,6 @@ struct Palette {
   static constexpr eng::Color EmptySlot{1.0f, 1.0f, 1.0f, 0.12f};
   static constexpr eng::Color LockVeil{0.0f, 0.0f, 0.0f, 0.75f};
   static constexpr eng::Color Shackle{0.8f, 0.8f, 0.8f, 1.0f};
-  static constexpr eng::Color LockHole{0.1f, 0.1f, 0.12f, 1.0f};
   // A panel drawn over another one (a card's details).
   static constexpr eng::Color Overlay{0.1f, 0.12f, 0.18f, 0.97f};
   static constexpr eng::Color Spinner{1.0f, 1.0f, 1.0f, 0.7f};

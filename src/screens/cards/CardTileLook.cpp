@@ -122,9 +122,9 @@ void CardTileLook::Face(eng::Transform& body, UICardInfo& tile) {
     Flat(name, lock.GetTransform(), {0.0f, windowCentre + above}, size, color).SetSprite(UIPopupLook::PanelSprite());
   };
   padlockPart("Shackle", 32.0f, {38.0f, 44.0f}, Palette::Shackle);
-  padlockPart("ShackleHole", 30.0f, {20.0f, 32.0f}, Palette::LockHole);
+  padlockPart("ShackleHole", 30.0f, {20.0f, 32.0f}, Palette::InkOnLight);
   padlockPart("LockBody", 10.0f, {56.0f, 38.0f}, Palette::Shackle);
-  padlockPart("Keyhole", 10.0f, {10.0f, 18.0f}, Palette::LockHole);
+  padlockPart("Keyhole", 10.0f, {10.0f, 18.0f}, Palette::InkOnLight);
   tile.lockObj = lock.GetGameObject();
   tile.unlockTierText = Label(body, "UnlockTierText", {0.0f, windowCentre - 30.0f}, {WindowWidth, 40.0f}, 26.0f);
 }

@@ -254,6 +254,8 @@ eng::Text& Line(eng::Transform& panel, const std::string& name, eng::Vector2 at,
 
 void UISeasonInfo::ShowTrack(bool shown) {
   if (eng::GameObject* rows = track.Get()) rows->SetActive(shown);
+  // The open track is what the player asked to read: in front of the lobby's chat rows.
+  if (shown) GetTransform().SetAsLastSibling();
   if (eng::RectTransform* rect = GetComponent<eng::RectTransform>()) rect->SetSizeDelta({PanelWidth, shown ? OpenHeight : HeaderHeight});
   if (eng::Image* toggle = trackToggle.Get()) toggle->SetColor(shown ? Palette::TabOn : Palette::TabOff);
   // The rows lay out only while shown: the marker and the focus are placed again on them.
@@ -356,6 +358,10 @@ UISeasonInfo& UISeasonInfo::Create(eng::Transform& parent) {
   eng::Image& marker = eng::UIBuilder::CreateImage("MyTrophy", gaugeRow.GetTransform(), {0.0f, 20.0f}, {36.0f, 36.0f},
                                                    Palette::Marker);
   marker.SetRaycastTarget(false);
+  marker.SetSprite(UIPopupLook::PanelSprite());
+  // A pin pointing down at the gauge, so that it does not read as an empty tile.
+  UIPopupLook::Label(marker.GetTransform(), "Pointer", {0.0f, -2.0f}, {36.0f, 36.0f}, 24.0f, Palette::InkOnLight)
+      .SetText("\u25BC");
   marker.GetGameObject().AddComponent<eng::LayoutElement>().SetIgnoreLayout(true);
   info.myTrophyObj = marker.Rect();
   view.GetGameObject().SetActive(false);
