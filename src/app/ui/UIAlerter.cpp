@@ -138,9 +138,7 @@ eng::Vector2 UIAlerter::BesideFixedPieces(eng::GameObject& toast) const {
   const eng::Rect path = eng::Rect::MinMaxRect(start.xMin(), start.yMin(), end.xMax(), end.yMax());
   const eng::Vector2 away = UIKeepClear::Away(path, fixed, {band.x, path.y, band.width, path.height});
   const eng::Rect moved{path.x + away.x, path.y, path.width, path.height};
-  const bool crosses = std::any_of(fixed.begin(), fixed.end(), [&](const eng::Rect& area) {
-    return moved.xMax() > area.xMin() && area.xMax() > moved.xMin() && moved.yMax() > area.yMin() && area.yMax() > moved.yMin();
-  });
+  const bool crosses = std::any_of(fixed.begin(), fixed.end(), [&](const eng::Rect& area) { return moved.Overlaps(area); });
   if (crosses) return {0.0f, 0.0f};
   return {away.x * units, Rise};
 }

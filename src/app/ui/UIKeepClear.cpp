@@ -17,10 +17,6 @@ std::vector<UIKeepClear*>& Live() {
 // Between a moved piece and the edge it was moved against: more than the rounding of a layout.
 constexpr float Clearance = 2.0f;
 
-bool Crosses(const eng::Rect& a, const eng::Rect& b) {
-  return a.xMax() > b.xMin() && b.xMax() > a.xMin() && a.yMax() > b.yMin() && b.yMax() > a.yMin();
-}
-
 bool Within(const eng::Rect& inner, const eng::Rect& outer) {
   return inner.xMin() >= outer.xMin() && inner.yMin() >= outer.yMin() && inner.xMax() <= outer.xMax() &&
          inner.yMax() <= outer.yMax();
@@ -80,9 +76,9 @@ eng::Vector2 UIKeepClear::Away(const eng::Rect& piece, const std::vector<eng::Re
   const auto clear = [&](eng::Vector2 by) {
     const eng::Rect at = Moved(piece, by);
     if (!Within(at, bounds)) return false;
-    return std::none_of(areas.begin(), areas.end(), [&](const eng::Rect& area) { return Crosses(at, area); });
+    return std::none_of(areas.begin(), areas.end(), [&](const eng::Rect& area) { return at.Overlaps(area); });
   };
-  if (std::none_of(areas.begin(), areas.end(), [&](const eng::Rect& area) { return Crosses(piece, area); })) return {};
+  if (std::none_of(areas.begin(), areas.end(), [&](const eng::Rect& area) { return piece.Overlaps(area); })) return {};
   // Every place that lies against the edges of the areas, sideways, up or down or both: the
   // nearest that crosses none of them wins, so a piece between two others slips past both.
   std::vector<float> xs{0.0f};
